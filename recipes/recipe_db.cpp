@@ -1,0 +1,1 @@
+// filled in by the feature that owns this file

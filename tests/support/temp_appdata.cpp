@@ -1,0 +1,30 @@
+#include "support/temp_appdata.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace cuivrelle::testing {
+
+std::filesystem::path make_temp_dir(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+TempAppData::TempAppData() : root_(make_temp_dir("cuivrelle-test")) {
+    if (const char* old = std::getenv("APPDATA")) previous_ = old;
+    setenv("APPDATA", root_.c_str(), 1);
+}
+
+TempAppData::~TempAppData() {
+    if (previous_) {
+        setenv("APPDATA", previous_->c_str(), 1);
+    } else {
+        unsetenv("APPDATA");
+    }
+    std::error_code ec;
+    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(root_, ec);
+}
+
+}  // namespace cuivrelle::testing

@@ -1,0 +1,30 @@
+#pragma once
+// Every test that touches the store runs with APPDATA pointing into a fresh temporary folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace cuivrelle::testing {
+
+class TempAppData {
+public:
+    TempAppData();
+    ~TempAppData();
+    TempAppData(const TempAppData&) = delete;
+    TempAppData& operator=(const TempAppData&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    // The folder and file the store uses under this APPDATA.
+    std::filesystem::path data_dir() const { return root_ / "Orvaleine" / "Cuivrelle"; }
+    std::filesystem::path db_file() const { return data_dir() / "recettes.sqlite"; }
+
+private:
+    std::filesystem::path root_;
+    std::optional<std::string> previous_;
+};
+
+// A fresh empty folder under the system's temporary folder, removed by the caller.
+std::filesystem::path make_temp_dir(const std::string& prefix);
+
+}  // namespace cuivrelle::testing
