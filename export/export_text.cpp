@@ -1,1 +1,49 @@
-// filled in by the feature that owns this file
+#include "export/export_text.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace cuivrelle {
+
+std::string build_export_text(const Recipe& recipe) {
+    std::string text;
+    const auto line = [&text](std::initializer_list<std::string_view> parts) {
+        for (std::string_view part : parts) text += part;
+        text += '\n';
+    };
+    line({APP_NAME, " - ", COMPANY});
+    line({});
+    line({recipe.title});
+    line({"Pays : ", recipe.country});
+    line({"Région : ", recipe.region});
+    line({"Catégorie : ", recipe.category, " / ", recipe.type});
+    line({"Difficulté : ", recipe.difficulty});
+    line({"Temps : ", recipe.time});
+    line({"Quantité : ", recipe.servings});
+    line({});
+    line({"INGRÉDIENTS"});
+    line({recipe.ingredients});
+    line({});
+    line({"MÉTHODE"});
+    line({recipe.steps});
+    line({});
+    line({"CONSEILS"});
+    line({recipe.tips});
+    line({});
+    line({"LISTE COURSES"});
+    // The file ends with the shopping list itself: a final line break would add an empty line.
+    text += recipe.shopping;
+    return text;
+}
+
+std::string suggested_pdf_name(const std::string& title) {
+    std::string name = title;
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Only ASCII bytes are replaced, so the multi-byte characters of the title stay whole.
+        if (byte == ' ' || byte == '/' || byte < 0x20 || byte == 0x7F) c = '_';
+    }
+    return name + ".pdf";
+}
+
+}  // namespace cuivrelle

@@ -17,6 +17,10 @@ struct PdfError : std::runtime_error {
 // The lines of the PDF: the text split at every line boundary, long lines cut into 88-character pieces.
 std::vector<std::u32string> pdf_lines(std::string_view text);
 
+// The bytes of a text in the font's WinAnsi encoding: one byte per character, "?" for every
+// character the encoding cannot hold (control characters included).
+std::string encode_winansi(std::u32string_view text);
+
 // The whole file, in memory.
 std::string build_basic_pdf(std::string_view text);
 

@@ -14,46 +14,46 @@ namespace cuivrelle {
 
 // A record written out whole; its yield comes from RENDEMENTS.
 struct FullRecord {
-    std::string_view title;
-    std::string_view country;
-    std::string_view region;
-    std::string_view category;
-    std::string_view type;
-    std::string_view difficulty;
-    std::string_view time;
-    std::string_view servings;
-    std::string_view keywords;
-    std::string_view ingredients;
-    std::string_view steps;
-    std::string_view tips;
-    std::string_view shopping;
+    std::string_view title = {};
+    std::string_view country = {};
+    std::string_view region = {};
+    std::string_view category = {};
+    std::string_view type = {};
+    std::string_view difficulty = {};
+    std::string_view time = {};
+    std::string_view servings = {};
+    std::string_view keywords = {};
+    std::string_view ingredients = {};
+    std::string_view steps = {};
+    std::string_view tips = {};
+    std::string_view shopping = {};
 };
 
 // One row of the yield table.
 struct Rendement {
-    std::string_view title;
-    std::string_view yield_type;
+    std::string_view title = {};
+    std::string_view yield_type = {};
     double base_amount;
-    std::string_view target_unit;
+    std::string_view target_unit = {};
     int piece_count;
-    std::string_view servings;
+    std::string_view servings = {};
 };
 
 // The positional values that _rec takes, in their order; tips and shopping are optional.
 struct RecArgs {
-    std::string_view title;
-    std::string_view country;
-    std::string_view region;
-    std::string_view category;
-    std::string_view typ;
-    std::string_view diff;
-    std::string_view tm;
-    std::string_view servings;
-    double base_amount;
-    std::string_view unit;
-    std::string_view keywords;
-    std::string_view ingredients;
-    std::string_view steps;
+    std::string_view title = {};
+    std::string_view country = {};
+    std::string_view region = {};
+    std::string_view category = {};
+    std::string_view typ = {};
+    std::string_view diff = {};
+    std::string_view tm = {};
+    std::string_view servings = {};
+    double base_amount = 0;
+    std::string_view unit = {};
+    std::string_view keywords = {};
+    std::string_view ingredients = {};
+    std::string_view steps = {};
     std::string_view tips = {};
     std::string_view shopping = {};
 };

@@ -1,1 +1,239 @@
-// filled in by the feature that owns this file
+#include "recipes/recipe_db.h"
+
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Exception.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "recipes/collection.h"
+#include "recipes/utf8.h"
+
+namespace cuivrelle {
+
+namespace {
+
+constexpr const char* CREATE_TABLE =
+    "CREATE TABLE IF NOT EXISTS recipes(\n"
+    "            id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "            title TEXT, country TEXT, region TEXT, category TEXT, type TEXT,\n"
+    "            difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT, base_amount REAL, target_unit "
+    "TEXT, piece_count INTEGER, keywords TEXT,\n"
+    "            ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT\n"
+    "        )";
+
+constexpr const char* INSERT_RECIPE =
+    "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+    "target_unit,piece_count,keywords,ingredients,steps,tips,shopping)\n"
+    "                VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+constexpr const char* UPDATE_RECIPE =
+    "UPDATE recipes SET country=?, region=?, category=?, type=?, difficulty=?, time=?, servings=?, "
+    "yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, ingredients=?, steps=?, "
+    "tips=?, shopping=? WHERE title=?";
+
+struct LaterColumn {
+    const char* name;
+    const char* definition;
+};
+constexpr LaterColumn LATER_COLUMNS[] = {
+    {"yield_type", "TEXT DEFAULT 'personnes'"},
+    {"base_amount", "REAL DEFAULT 4"},
+    {"target_unit", "TEXT DEFAULT 'personnes'"},
+    {"piece_count", "INTEGER DEFAULT 0"},
+};
+
+// BEGIN IMMEDIATE takes the write lock at once, so that a second copy of the program waits for it
+// (up to the busy timeout) instead of reading a state that the first copy is about to change.
+// Rolls back when left by an exception: a step takes effect whole or not at all.
+class ImmediateTransaction {
+public:
+    explicit ImmediateTransaction(SQLite::Database& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }
+    ~ImmediateTransaction() {
+        if (!done_) {
+            try {
+                db_.exec("ROLLBACK");
+            } catch (...) {
+            }
+        }
+    }
+    ImmediateTransaction(const ImmediateTransaction&) = delete;
+    ImmediateTransaction& operator=(const ImmediateTransaction&) = delete;
+    void commit() {
+        db_.exec("COMMIT");
+        done_ = true;
+    }
+
+private:
+    SQLite::Database& db_;
+    bool done_ = false;
+};
+
+// Binds the 16 fields from country to shopping, starting at parameter `first`.
+void bind_fields(SQLite::Statement& st, const Recipe& r, int first) {
+    int i = first;
+    st.bind(i++, r.country);
+    st.bind(i++, r.region);
+    st.bind(i++, r.category);
+    st.bind(i++, r.type);
+    st.bind(i++, r.difficulty);
+    st.bind(i++, r.time);
+    st.bind(i++, r.servings);
+    st.bind(i++, r.yield_type);
+    st.bind(i++, r.base_amount);
+    st.bind(i++, r.target_unit);
+    st.bind(i++, static_cast<int64_t>(r.piece_count));
+    st.bind(i++, r.keywords);
+    st.bind(i++, r.ingredients);
+    st.bind(i++, r.steps);
+    st.bind(i++, r.tips);
+    st.bind(i++, r.shopping);
+}
+
+void insert_recipe(SQLite::Statement& insert, const Recipe& r) {
+    insert.reset();
+    insert.bind(1, r.title);
+    bind_fields(insert, r, 2);
+    insert.exec();
+}
+
+std::string read_text(SQLite::Statement& row, int index, const char* fallback) {
+    const SQLite::Column column = row.getColumn(index);
+    if (column.isNull()) return fallback;
+    const char* text = column.getText(nullptr);  // converts a number to its text, as SQLite does
+    if (text == nullptr) return fallback;
+    return sanitize_utf8(std::string_view(text, static_cast<std::size_t>(column.getBytes())));
+}
+
+}  // namespace
+
+StoreError::StoreError(const std::filesystem::path& db_path, const std::string& cause)
+    : std::runtime_error("Impossible d'ouvrir la base de recettes " + db_path.string() + " : " + cause),
+      db_path_(db_path),
+      cause_(cause) {}
+
+std::filesystem::path appdata_dir_path() {
+    std::filesystem::path base;
+    const char* appdata = std::getenv("APPDATA");
+    if (appdata != nullptr && *appdata != '\0') {
+        base = appdata;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = (home != nullptr && *home != '\0') ? std::filesystem::path(home) : std::filesystem::path(".");
+    }
+    return base / COMPANY / APP_NAME;
+}
+
+std::filesystem::path appdata_dir() {
+    std::filesystem::path dir = appdata_dir_path();
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+namespace {
+
+std::filesystem::path open_db_path() {
+    const std::filesystem::path file = appdata_dir_path() / "recettes.sqlite";
+    try {
+        return appdata_dir() / "recettes.sqlite";
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw StoreError(file, "le dossier de données ne peut pas être créé (" + e.code().message() + ")");
+    }
+}
+
+SQLite::Database open_connection(const std::filesystem::path& path) {
+    try {
+        return SQLite::Database(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
+    } catch (const SQLite::Exception& e) {
+        throw StoreError(path, e.what());
+    }
+}
+
+}  // namespace
+
+RecipeDB::RecipeDB() : db_path(open_db_path()), conn(open_connection(db_path)) {
+    try {
+        init_db();
+    } catch (const SQLite::Exception& e) {
+        throw StoreError(db_path, e.what());
+    }
+}
+
+void RecipeDB::init_db() {
+    conn.exec(CREATE_TABLE);
+
+    {
+        ImmediateTransaction migration(conn);
+        std::set<std::string> columns;
+        SQLite::Statement info(conn, "PRAGMA table_info(recipes)");
+        while (info.executeStep()) columns.insert(info.getColumn(1).getString());
+        for (const LaterColumn& column : LATER_COLUMNS) {
+            if (!columns.count(column.name)) {
+                conn.exec(std::string("ALTER TABLE recipes ADD COLUMN ") + column.name + " " + column.definition);
+            }
+        }
+        migration.commit();
+    }
+
+    SQLite::Statement insert(conn, INSERT_RECIPE);
+    {
+        // The count and the seeding form one transaction, so two copies started together on an
+        // empty table cannot both seed it.
+        ImmediateTransaction seeding(conn);
+        SQLite::Statement count(conn, "SELECT COUNT(*) FROM recipes");
+        count.executeStep();
+        if (count.getColumn(0).getInt64() == 0) {
+            for (const Recipe& r : RECIPES) insert_recipe(insert, r);
+        }
+        seeding.commit();
+    }
+
+    {
+        ImmediateTransaction sync(conn);
+        SQLite::Statement find(conn, "SELECT id FROM recipes WHERE title=?");
+        SQLite::Statement update(conn, UPDATE_RECIPE);
+        for (const Recipe& r : RECIPES) {
+            find.reset();
+            find.bind(1, r.title);
+            const bool exists = find.executeStep();
+            find.reset();
+            if (exists) {
+                update.reset();
+                bind_fields(update, r, 1);
+                update.bind(17, r.title);
+                update.exec();
+            } else {
+                insert_recipe(insert, r);
+            }
+        }
+        sync.commit();
+    }
+}
+
+Recipe RecipeDB::row_to_dict(SQLite::Statement& row) {
+    Recipe r;
+    if (!row.getColumn(0).isNull()) r.id = row.getColumn(0).getInt64();
+    r.title = read_text(row, 1, "");
+    r.country = read_text(row, 2, "");
+    r.region = read_text(row, 3, "");
+    r.category = read_text(row, 4, "");
+    r.type = read_text(row, 5, "");
+    r.difficulty = read_text(row, 6, "");
+    r.time = read_text(row, 7, "");
+    r.servings = read_text(row, 8, "");
+    r.yield_type = read_text(row, 9, "personnes");
+    const SQLite::Column amount = row.getColumn(10);
+    r.base_amount = amount.isNull() ? 4.0 : amount.getDouble();
+    r.target_unit = read_text(row, 11, "personnes");
+    const SQLite::Column pieces = row.getColumn(12);
+    r.piece_count = pieces.isNull() ? 0 : pieces.getInt64();
+    r.keywords = read_text(row, 13, "");
+    r.ingredients = read_text(row, 14, "");
+    r.steps = read_text(row, 15, "");
+    r.tips = read_text(row, 16, "");
+    r.shopping = read_text(row, 17, "");
+    return r;
+}
+
+}  // namespace cuivrelle

@@ -9,4 +9,9 @@ namespace cuivrelle {
 
 std::string norm(std::string_view text);
 
+// The first steps that the search fold shares with the photo slug: full lower-casing in the root
+// locale, "œ" as "oe", canonical decomposition (NFD, never recomposed) with every non-spacing mark
+// (general category Mn) removed. Ill-formed UTF-8 reads as U+FFFD.
+std::u32string lower_decomposed_without_marks(std::string_view text);
+
 }  // namespace cuivrelle

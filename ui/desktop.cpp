@@ -1,1 +1,39 @@
-// filled in by the feature that owns this file
+#include "ui/desktop.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace cuivrelle {
+
+void SystemDesktop::information(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::information(parent, title, text);
+}
+
+void SystemDesktop::warning(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::warning(parent, title, text);
+}
+
+void SystemDesktop::error(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::critical(parent, title, text);
+}
+
+QString SystemDesktop::save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
+                                      const QString& default_suffix) {
+    // A dialog object rather than the static helper: only it takes a default suffix.
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(default_suffix);
+    dialog.selectFile(suggested_name);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+bool SystemDesktop::open_folder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool SystemDesktop::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+}  // namespace cuivrelle

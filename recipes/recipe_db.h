@@ -1,0 +1,61 @@
+#pragma once
+// The recipe store: one SQLite file in the user's data folder, created, migrated and brought into
+// line with the built-in collection every time it is opened. After that it only serves reads.
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recipes/recipe.h"
+
+namespace cuivrelle {
+
+// A failure of the store, with the database path and the cause (SQLite's or the file system's).
+class StoreError : public std::runtime_error {
+public:
+    StoreError(const std::filesystem::path& db_path, const std::string& cause);
+    const std::filesystem::path& db_path() const { return db_path_; }
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::filesystem::path db_path_;
+    std::string cause_;
+};
+
+// APPDATA (else the home folder), then Orvaleine/Cuivrelle; created with its parents.
+std::filesystem::path appdata_dir();
+
+// The folder appdata_dir() would give, without creating anything.
+std::filesystem::path appdata_dir_path();
+
+class RecipeDB {
+public:
+    // Opens the store and runs init_db; throws StoreError.
+    RecipeDB();
+
+    // Every stored row that passes the filters and holds every word of the query, best first.
+    std::vector<Recipe> search(std::string_view query = "", std::string_view country = "Tous",
+                               std::string_view category = "Toutes");
+
+    // One result row of the 18 columns, in record order, as a Recipe. NULL reads as the field's
+    // default, ill-formed UTF-8 as U+FFFD, and values of another type as SQLite converts them.
+    static Recipe row_to_dict(SQLite::Statement& row);
+
+    std::filesystem::path db_path;
+    SQLite::Database conn;
+
+private:
+    void init_db();
+};
+
+// The SELECT that reads whole rows in record order, whatever the physical column order.
+inline constexpr const char* SELECT_ALL_ROWS =
+    "SELECT id,title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+    "target_unit,piece_count,keywords,ingredients,steps,tips,shopping FROM recipes";
+
+}  // namespace cuivrelle

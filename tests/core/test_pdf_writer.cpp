@@ -1,0 +1,698 @@
+#include "export/pdf_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "export/export_text.h"
+#include "recipes/recipe.h"
+#include "recipes/utf8.h"
+#include "support/temp_appdata.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cuivrelle::build_basic_pdf;
+using cuivrelle::encode_winansi;
+using cuivrelle::pdf_lines;
+using cuivrelle::PdfError;
+using cuivrelle::write_basic_pdf;
+
+std::size_t parse_number(const std::string& s, std::size_t& pos) {
+    std::size_t value = 0;
+    const std::size_t start = pos;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') value = value * 10 + (s[pos++] - '0');
+    EXPECT_GT(pos, start) << "number expected at byte " << start;
+    return value;
+}
+
+// What a reader takes from the end of the file to find the objects.
+struct Layout {
+    std::vector<std::size_t> offsets;  // offsets[n - 1] is the offset of object n
+    std::size_t xref = 0;
+    std::size_t root = 0;
+};
+
+// Follows the file the way a reader does: startxref to the table, the table to each object.
+// Everything between the objects has to be exactly where the table says.
+void read_layout(const std::string& pdf, Layout& layout) {
+    ASSERT_TRUE(pdf.starts_with("%PDF-1.4\n"));
+    ASSERT_TRUE(pdf.ends_with("\n%%EOF"));
+    const std::size_t startxref = pdf.rfind("\nstartxref\n");
+    ASSERT_NE(startxref, std::string::npos);
+    std::size_t pos = startxref + 11;
+    layout.xref = parse_number(pdf, pos);
+    ASSERT_EQ(pdf.substr(pos), "\n%%EOF");
+
+    ASSERT_EQ(pdf.compare(layout.xref, 7, "xref\n0 "), 0) << "startxref does not point at the table";
+    pos = layout.xref + 7;
+    const std::size_t size = parse_number(pdf, pos);
+    ASSERT_EQ(pdf[pos++], '\n');
+    ASSERT_GE(size, 2u);
+    ASSERT_EQ(pdf.compare(pos, 20, "0000000000 65535 f \n"), 0);
+    pos += 20;
+    for (std::size_t n = 1; n < size; ++n) {
+        const std::string entry = pdf.substr(pos, 20);
+        ASSERT_EQ(entry.size(), 20u);
+        ASSERT_EQ(entry.substr(10), " 00000 n \n") << "entry " << n;
+        ASSERT_TRUE(
+            std::all_of(entry.begin(), entry.begin() + 10, [](char c) { return c >= '0' && c <= '9'; }));
+        std::size_t digits = 0;
+        const std::size_t offset = parse_number(entry, digits);
+        const std::string header = std::to_string(n) + " 0 obj\n";
+        ASSERT_EQ(pdf.compare(offset, header.size(), header), 0) << "entry " << n << " points at " << offset;
+        layout.offsets.push_back(offset);
+        pos += 20;
+    }
+    ASSERT_EQ(layout.offsets.front(), 9u);
+    for (std::size_t n = 1; n < layout.offsets.size(); ++n) {
+        ASSERT_LT(layout.offsets[n - 1], layout.offsets[n]);
+        ASSERT_EQ(pdf.compare(layout.offsets[n] - 8, 8, "\nendobj\n"), 0) << "object " << n;
+    }
+    ASSERT_EQ(pdf.compare(layout.xref - 8, 8, "\nendobj\n"), 0);
+
+    const std::string trailer_start = "trailer\n<< /Size " + std::to_string(size) + " /Root ";
+    ASSERT_EQ(pdf.compare(pos, trailer_start.size(), trailer_start), 0);
+    pos += trailer_start.size();
+    layout.root = parse_number(pdf, pos);
+    ASSERT_EQ(pdf.substr(pos, startxref + 1 - pos), " 0 R >>\n");
+}
+
+// The text between "n 0 obj\n" and "\nendobj\n".
+std::string object_text(const std::string& pdf, const Layout& layout, std::size_t n) {
+    const std::size_t start = layout.offsets.at(n - 1) + std::to_string(n).size() + 7;
+    const std::size_t end = (n < layout.offsets.size() ? layout.offsets[n] : layout.xref) - 8;
+    return pdf.substr(start, end - start);
+}
+
+std::size_t reference_after(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << key << " missing in " << text;
+    if (at == std::string::npos) return 0;
+    std::size_t pos = at + key.size();
+    const std::size_t n = parse_number(text, pos);
+    EXPECT_EQ(text.compare(pos, 4, " 0 R"), 0);
+    return n;
+}
+
+// The stream text of a content stream object, after checking that /Length counts its bytes.
+std::string stream_text(const std::string& object) {
+    std::size_t pos = 11;
+    EXPECT_EQ(object.compare(0, pos, "<< /Length "), 0) << object;
+    const std::size_t length = parse_number(object, pos);
+    EXPECT_EQ(object.compare(pos, 11, " >>\nstream\n"), 0);
+    pos += 11;
+    EXPECT_TRUE(object.ends_with("\nendstream"));
+    const std::string text = object.substr(pos, object.size() - pos - 10);
+    EXPECT_EQ(length, text.size());
+    return text;
+}
+
+// The stream texts of the pages, found through the catalog, the page tree and each page's /Contents.
+std::vector<std::string> page_streams(const std::string& pdf) {
+    Layout layout;
+    read_layout(pdf, layout);
+    if (::testing::Test::HasFatalFailure()) return {};
+    const std::size_t tree = reference_after(object_text(pdf, layout, layout.root), "/Type /Catalog /Pages ");
+    const std::string tree_text = object_text(pdf, layout, tree);
+    std::vector<std::string> streams;
+    std::size_t pos = tree_text.find("/Kids [");
+    EXPECT_NE(pos, std::string::npos);
+    pos += 7;
+    while (pos < tree_text.size() && tree_text[pos] != ']') {
+        const std::size_t page = parse_number(tree_text, pos);
+        EXPECT_EQ(tree_text.compare(pos, 4, " 0 R"), 0);
+        pos += 4;
+        if (tree_text[pos] == ' ') ++pos;
+        const std::string page_text = object_text(pdf, layout, page);
+        EXPECT_EQ(reference_after(page_text, "/Parent "), tree);
+        EXPECT_EQ(reference_after(page_text, "/F1 "), 1u);
+        streams.push_back(stream_text(object_text(pdf, layout, reference_after(page_text, "/Contents "))));
+    }
+    EXPECT_EQ(tree_text.substr(pos), "] /Count " + std::to_string(streams.size()) + " >>");
+    return streams;
+}
+
+// The strings shown by a content stream, still escaped, after checking the operators around them.
+std::vector<std::string> shown_lines(const std::string& stream) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = stream.find('\n', start)) != std::string::npos; start = end + 1) {
+        parts.push_back(stream.substr(start, end - start));
+    }
+    parts.push_back(stream.substr(start));
+    std::vector<std::string> lines;
+    EXPECT_GE(parts.size(), 4u);
+    if (parts.size() < 4) return lines;
+    EXPECT_EQ(parts[0], "BT");
+    EXPECT_EQ(parts[1], "/F1 12 Tf");
+    EXPECT_EQ(parts[2], "50 800 Td");
+    EXPECT_EQ(parts.back(), "ET");
+    EXPECT_EQ(parts.size() % 2, 0u);
+    for (std::size_t i = 3; i + 1 < parts.size(); i += 2) {
+        EXPECT_TRUE(parts[i].starts_with("(") && parts[i].ends_with(") Tj")) << parts[i];
+        EXPECT_EQ(parts[i + 1], "0 -17 Td");
+        lines.push_back(parts[i].substr(1, parts[i].size() - 5));
+    }
+    return lines;
+}
+
+std::string numbered_lines(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 1; i <= count; ++i) text += "L" + std::to_string(i) + "\n";
+    return text;
+}
+
+// --- Lines ---------------------------------------------------------------------------------------
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::vector<std::u32string> lines;
+};
+
+class PdfLinesSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(PdfLinesSplit, GivesTheLinesBetweenBoundaries) {
+    EXPECT_EQ(pdf_lines(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdfLinesSplit,
+    ::testing::Values(SplitCase{"empty", "", {}}, SplitCase{"no_boundary", "abc", {U"abc"}},
+                      SplitCase{"final_boundary_starts_nothing", "a\n\nb\n", {U"a", U"", U"b"}},
+                      SplitCase{"lone_boundary", "\n", {U""}},
+                      SplitCase{"two_boundaries", "\n\n", {U"", U""}},
+                      SplitCase{"leading_boundary", "\na", {U"", U"a"}},
+                      SplitCase{"crlf_is_one", "a\r\nb\r\n", {U"a", U"b"}},
+                      SplitCase{"cr_cr", "a\r\rb", {U"a", U"", U"b"}},
+                      SplitCase{"lf_cr_is_two", "a\n\rb", {U"a", U"", U"b"}},
+                      SplitCase{"cr_then_crlf", "a\r\r\nb", {U"a", U"", U"b"}},
+                      SplitCase{"tab_and_us_stay",
+                                "a\tb\x1F"
+                                "c",
+                                {U"a\tb\x1F"
+                                 U"c"}},
+                      SplitCase{"accents_kept", "crème\nbrûlée", {U"crème", U"brûlée"}},
+                      SplitCase{"invalid_utf8",
+                                "a\xFF"
+                                "b",
+                                {U"a\uFFFD"
+                                 U"b"}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST(PdfLines, SplitsAtEveryBoundaryCharacter) {
+    const std::vector<std::string> boundaries = {"\n",   "\r",   "\r\n",     "\v",     "\f",    "\x1C",
+                                                 "\x1D", "\x1E", "\xC2\x85", "\u2028", "\u2029"};
+    for (const std::string& b : boundaries) {
+        SCOPED_TRACE(::testing::PrintToString(b));
+        EXPECT_EQ(pdf_lines("a" + b + "b"), (std::vector<std::u32string>{U"a", U"b"}));
+        EXPECT_EQ(pdf_lines("a" + b + b + "b"), (std::vector<std::u32string>{U"a", U"", U"b"}));
+        EXPECT_EQ(pdf_lines("a" + b), (std::vector<std::u32string>{U"a"}));
+    }
+    // Neighbours of the boundaries that are ordinary characters.
+    for (const std::string other : {"\x1F", "\xC2\x84", "\xC2\x86", "\u2027", "\u202A"}) {
+        SCOPED_TRACE(::testing::PrintToString(other));
+        EXPECT_EQ(pdf_lines("a" + other + "b").size(), 1u);
+    }
+}
+
+TEST(PdfLines, CutsLongLinesIntoPiecesOf88CodePoints) {
+    const std::u32string a88(88, U'a');
+    EXPECT_EQ(pdf_lines(std::string(88, 'a')), (std::vector<std::u32string>{a88}));
+    EXPECT_EQ(pdf_lines(std::string(89, 'a')), (std::vector<std::u32string>{a88, U"a"}));
+    EXPECT_EQ(pdf_lines(std::string(176, 'a')), (std::vector<std::u32string>{a88, a88}));
+    EXPECT_EQ(pdf_lines(std::string(177, 'a')), (std::vector<std::u32string>{a88, a88, U"a"}));
+
+    // Counting is by code point, so two-byte and four-byte characters are not cut apart.
+    std::string accents;
+    for (int i = 0; i < 89; ++i) accents += "é";
+    EXPECT_EQ(pdf_lines(accents), (std::vector<std::u32string>{std::u32string(88, U'é'), U"é"}));
+    std::string emoji;
+    for (int i = 0; i < 90; ++i) emoji += "😀";
+    EXPECT_EQ(pdf_lines(emoji), (std::vector<std::u32string>{std::u32string(88, U'😀'), U"😀😀"}));
+
+    // Each line is cut on its own: the count starts again after a boundary.
+    EXPECT_EQ(pdf_lines(std::string(89, 'a') + "\n" + std::string(88, 'b') + "\n\n"),
+              (std::vector<std::u32string>{a88, U"a", std::u32string(88, U'b'), U""}));
+}
+
+// --- Encoding ------------------------------------------------------------------------------------
+
+TEST(PdfEncoding, MapsEveryWinAnsiCharacterToItsByte) {
+    const std::vector<std::pair<char32_t, unsigned char>> high = {
+        {U'€', 0x80}, {U'‚', 0x82}, {U'ƒ', 0x83}, {U'„', 0x84}, {U'…', 0x85}, {U'†', 0x86}, {U'‡', 0x87},
+        {U'ˆ', 0x88}, {U'‰', 0x89}, {U'Š', 0x8A}, {U'‹', 0x8B}, {U'Œ', 0x8C}, {U'Ž', 0x8E}, {U'‘', 0x91},
+        {U'’', 0x92}, {U'“', 0x93}, {U'”', 0x94}, {U'•', 0x95}, {U'–', 0x96}, {U'—', 0x97}, {U'˜', 0x98},
+        {U'™', 0x99}, {U'š', 0x9A}, {U'›', 0x9B}, {U'œ', 0x9C}, {U'ž', 0x9E}, {U'Ÿ', 0x9F}};
+    for (const auto& [c, byte] : high) {
+        EXPECT_EQ(encode_winansi(std::u32string(1, c)), std::string(1, static_cast<char>(byte)))
+            << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    for (char32_t c = 0x20; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c <= 0x9F) continue;
+        EXPECT_EQ(encode_winansi(std::u32string(1, c)), std::string(1, static_cast<char>(c)))
+            << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+
+    // Nothing else gets a byte of its own: scanning all of Unicode finds exactly these characters.
+    std::u32string all(0x110000, U'\0');
+    for (char32_t c = 0; c < all.size(); ++c) all[c] = c;
+    const std::string bytes = encode_winansi(all);
+    ASSERT_EQ(bytes.size(), all.size());
+    EXPECT_EQ(
+        static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](char b) { return b != '?'; })),
+        (0x7E - 0x20 + 1 - 1) + (0xFF - 0xA0 + 1) + high.size());
+}
+
+TEST(PdfEncoding, ShowsAQuestionMarkForWhatTheFontCannotShow) {
+    EXPECT_EQ(encode_winansi(U"\t\x01\x1F\x7F"), "????");
+    EXPECT_EQ(encode_winansi(U"\x80\x81\x8D\x8F\x90\x9D\x9F"), "???????");
+    EXPECT_EQ(encode_winansi(U"ł😀\uFFFDƀ"), "????");
+    EXPECT_EQ(encode_winansi(U"Aé?"), "A\xE9?");
+}
+
+// --- The file ------------------------------------------------------------------------------------
+
+TEST(PdfBuild, EmptyTextGivesOneEmptyPageExactly) {
+    const std::string pdf = build_basic_pdf("");
+    const std::string expected =
+        "%PDF-1.4\n"
+        "1 0 obj\n<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>\nendobj\n"
+        "2 0 obj\n<< /Length 25 >>\nstream\nBT\n/F1 12 Tf\n50 800 Td\nET\nendstream\nendobj\n"
+        "3 0 obj\n<< /Type /Page /Parent 4 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 1 0 R >> "
+        ">> "
+        "/Contents 2 0 R >>\nendobj\n"
+        "4 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+        "5 0 obj\n<< /Type /Catalog /Pages 4 0 R >>\nendobj\n"
+        "xref\n0 6\n"
+        "0000000000 65535 f \n"
+        "0000000009 00000 n \n"
+        "0000000106 00000 n \n"
+        "0000000181 00000 n \n"
+        "0000000307 00000 n \n"
+        "0000000364 00000 n \n"
+        "trailer\n<< /Size 6 /Root 5 0 R >>\nstartxref\n413\n%%EOF";
+    EXPECT_EQ(pdf, expected);
+
+    Layout layout;
+    ASSERT_NO_FATAL_FAILURE(read_layout(pdf, layout));
+    EXPECT_EQ(layout.offsets, (std::vector<std::size_t>{9, 106, 181, 307, 364}));
+    EXPECT_EQ(layout.xref, 413u);
+    EXPECT_EQ(layout.root, 5u);
+    EXPECT_EQ(pdf.size(), 595u);
+    const std::vector<std::string> streams = page_streams(pdf);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].size(), 25u);
+    EXPECT_TRUE(shown_lines(streams[0]).empty());
+}
+
+TEST(PdfBuild, WritesEachLineThenMovesDown) {
+    const std::vector<std::string> streams = page_streams(build_basic_pdf("a\n\nb\n"));
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0],
+              "BT\n/F1 12 Tf\n50 800 Td\n(a) Tj\n0 -17 Td\n() Tj\n0 -17 Td\n(b) Tj\n0 -17 Td\nET");
+}
+
+struct PagingCase {
+    std::size_t lines;
+    std::vector<std::size_t> per_page;
+};
+
+class PdfBuildPaging : public ::testing::TestWithParam<PagingCase> {};
+
+TEST_P(PdfBuildPaging, Puts42LinesOnEachPageInOrder) {
+    const std::string pdf = build_basic_pdf(numbered_lines(GetParam().lines));
+    const std::vector<std::string> streams = page_streams(pdf);
+    ASSERT_EQ(streams.size(), GetParam().per_page.size());
+    std::size_t next = 1;
+    for (std::size_t page = 0; page < streams.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        const std::vector<std::string> lines = shown_lines(streams[page]);
+        ASSERT_EQ(lines.size(), GetParam().per_page[page]);
+        for (const std::string& line : lines) EXPECT_EQ(line, "L" + std::to_string(next++));
+    }
+
+    // Objects in their numbering: font, the P streams, the P pages, the tree, the catalog.
+    const std::size_t p = streams.size();
+    Layout layout;
+    ASSERT_NO_FATAL_FAILURE(read_layout(pdf, layout));
+    ASSERT_EQ(layout.offsets.size(), 2 * p + 3);
+    EXPECT_EQ(layout.root, 2 * p + 3);
+    EXPECT_TRUE(object_text(pdf, layout, 1).starts_with("<< /Type /Font "));
+    for (std::size_t k = 0; k < p; ++k) {
+        EXPECT_TRUE(object_text(pdf, layout, 2 + k).starts_with("<< /Length "));
+        EXPECT_EQ(reference_after(object_text(pdf, layout, p + 2 + k), "/Contents "), 2 + k);
+    }
+    EXPECT_TRUE(object_text(pdf, layout, 2 * p + 2).starts_with("<< /Type /Pages "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PdfBuildPaging,
+                         ::testing::Values(PagingCase{1, {1}}, PagingCase{41, {41}}, PagingCase{42, {42}},
+                                           PagingCase{43, {42, 1}}, PagingCase{84, {42, 42}},
+                                           PagingCase{85, {42, 42, 1}},
+                                           PagingCase{200, {42, 42, 42, 42, 32}}));
+
+TEST(PdfBuild, FortyThreeLinesNumberTheObjectsOfTwoPages) {
+    const std::string pdf = build_basic_pdf(numbered_lines(43));
+    Layout layout;
+    ASSERT_NO_FATAL_FAILURE(read_layout(pdf, layout));
+    ASSERT_EQ(layout.offsets.size(), 7u);
+    const std::string page = " /MediaBox [0 0 595 842] /Resources << /Font << /F1 1 0 R >> >> /Contents ";
+    EXPECT_EQ(object_text(pdf, layout, 4), "<< /Type /Page /Parent 6 0 R" + page + "2 0 R >>");
+    EXPECT_EQ(object_text(pdf, layout, 5), "<< /Type /Page /Parent 6 0 R" + page + "3 0 R >>");
+    EXPECT_EQ(object_text(pdf, layout, 6), "<< /Type /Pages /Kids [4 0 R 5 0 R] /Count 2 >>");
+    EXPECT_EQ(object_text(pdf, layout, 7), "<< /Type /Catalog /Pages 6 0 R >>");
+    EXPECT_NE(pdf.find("trailer\n<< /Size 8 /Root 7 0 R >>\n"), std::string::npos);
+}
+
+TEST(PdfBuild, LongLinesBecomeSeveralLinesOfTheStream) {
+    for (const std::size_t length : {88u, 89u, 177u}) {
+        SCOPED_TRACE(length);
+        const std::vector<std::string> streams = page_streams(build_basic_pdf(std::string(length, 'x')));
+        ASSERT_EQ(streams.size(), 1u);
+        const std::vector<std::string> lines = shown_lines(streams[0]);
+        ASSERT_EQ(lines.size(), (length + 87) / 88);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i], std::string(i + 1 < lines.size() ? 88 : length - 88 * i, 'x'));
+        }
+    }
+}
+
+TEST(PdfBuild, EscapesAndEncodesEachLine) {
+    struct Case {
+        std::string line;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"Bœuf (à la) \\ crème • 1",
+         "B\x9C"
+         "uf \\(\xE0 la\\) \\\\ cr\xE8me \x95 1"},
+        {"\\(", "\\\\\\("},
+        {"))((", "\\)\\)\\(\\("},
+        {"😀 ł", "? ?"},
+        {"tab\there", "tab?here"},
+        {"bad \xFF byte", "bad ? byte"},
+        {"12 € – c’est « prêt »",
+         "12 \x80 \x96 c\x92"
+         "est \xAB pr\xEAt \xBB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<std::string> streams = page_streams(build_basic_pdf(c.line));
+        ASSERT_EQ(streams.size(), 1u);
+        EXPECT_EQ(shown_lines(streams[0]), std::vector<std::string>{c.shown});
+    }
+    const std::string pdf = build_basic_pdf("Bœuf (à la) \\ crème • 1");
+    EXPECT_NE(pdf.find("(B\x9C"
+                       "uf \\(\xE0 la\\) \\\\ cr\xE8me \x95 1) Tj"),
+              std::string::npos);
+}
+
+TEST(PdfBuild, LengthCountsTheEncodedBytes) {
+    // Multi-byte characters and escapes make the UTF-8, code point and byte counts all differ.
+    const std::string line = "Crème brûlée (œufs) • 😀 \\";
+    const std::vector<std::string> streams = page_streams(build_basic_pdf(line + "\n" + line));
+    ASSERT_EQ(streams.size(), 1u);
+    const std::size_t shown = std::u32string(U"Crème brûlée \\(œufs\\) • ? \\\\").size();
+    EXPECT_EQ(streams[0].size(), 23 + 2 * (shown + 15) + 2);
+}
+
+// --- Writing the file ----------------------------------------------------------------------------
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PdfWrite : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = cuivrelle::testing::make_temp_dir("cuivrelle-pdf"); }
+    void TearDown() override {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    // Expects the write to fail with a description that names the target.
+    static std::string failure_of(const fs::path& target, const std::string& text) {
+        try {
+            write_basic_pdf(target, text);
+        } catch (const PdfError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(target.string()));
+            return e.what();
+        }
+        ADD_FAILURE() << "no error for " << target;
+        return {};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PdfWrite, WritesTheBuiltBytesAndNothingElse) {
+    const fs::path target = dir_ / "Bœuf_bourguignon.pdf";
+    write_basic_pdf(target, "Bœuf (à la)\nligne 2");
+    EXPECT_EQ(read_file(target), build_basic_pdf("Bœuf (à la)\nligne 2"));
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"Bœuf_bourguignon.pdf"});
+}
+
+TEST_F(PdfWrite, ReplacesAnExistingFileWhole) {
+    const fs::path target = dir_ / "recette.pdf";
+    write_file(target, std::string(10000, 'z'));
+    write_basic_pdf(target, "court");
+    EXPECT_EQ(read_file(target), build_basic_pdf("court"));
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"recette.pdf"});
+}
+
+TEST_F(PdfWrite, NewFileGetsOrdinaryPermissions) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        const fs::path target = dir_ / ("mask" + std::to_string(mask) + ".pdf");
+        write_basic_pdf(target, "x");
+        ::umask(previous);
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+    }
+}
+
+TEST_F(PdfWrite, WritesIntoTheWorkingFolderForABareName) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    write_basic_pdf("nu.pdf", "x");
+    fs::current_path(previous);
+    EXPECT_EQ(read_file(dir_ / "nu.pdf"), build_basic_pdf("x"));
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"nu.pdf"});
+}
+
+TEST_F(PdfWrite, TargetThatIsAFolderIsLeftAlone) {
+    const fs::path target = dir_ / "dossier.pdf";
+    fs::create_directory(target);
+    write_file(target / "dedans.txt", "contenu");
+    failure_of(target, "texte");
+    EXPECT_TRUE(fs::is_directory(target));
+    EXPECT_EQ(read_file(target / "dedans.txt"), "contenu");
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"dossier.pdf"});
+    EXPECT_EQ(entries(target), std::vector<std::string>{"dedans.txt"});
+}
+
+TEST_F(PdfWrite, MissingFolderFailsWithTheSystemReason) {
+    const fs::path target = dir_ / "absent" / "recette.pdf";
+    const std::string message = failure_of(target, "texte");
+    EXPECT_THAT(message, ::testing::HasSubstr(std::generic_category().message(ENOENT)));
+    EXPECT_TRUE(entries(dir_).empty());
+}
+
+TEST_F(PdfWrite, ReadOnlyFolderKeepsTheExistingFile) {
+    const fs::path target = dir_ / "recette.pdf";
+    const std::string before = build_basic_pdf("ancienne version");
+    write_file(target, before);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+
+    const fs::path probe = dir_ / "probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        GTEST_SKIP() << "this user writes into read-only folders (root)";
+    }
+
+    const std::string message = failure_of(target, "nouvelle version");
+    EXPECT_THAT(message, ::testing::HasSubstr(std::generic_category().message(EACCES)));
+    EXPECT_EQ(read_file(target), before);
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"recette.pdf"});
+}
+
+// --- Real readers --------------------------------------------------------------------------------
+
+std::string quoted(const fs::path& path) {
+    std::string out = "'";
+    for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs a shell command and gives its standard output; `status` is the exit status.
+std::string run(const std::string& command, int& status) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return output;
+    }
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    const int raw = ::pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return output;
+}
+
+void require_tool(const std::string& tool) {
+    ASSERT_EQ(std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()), 0)
+        << tool << " is missing: run scripts/setup";
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) {
+        parts.push_back(text.substr(start, end - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::vector<std::string> without_empty(const std::vector<std::string>& lines) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) {
+        if (!line.empty()) kept.push_back(line);
+    }
+    return kept;
+}
+
+// The text pdftotext reads back, page by page. Without -layout it leaves out empty lines, so
+// those are not part of the comparison.
+std::vector<std::vector<std::string>> text_read_back(const fs::path& pdf) {
+    int status = 0;
+    const std::string output = run("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1", status);
+    EXPECT_EQ(status, 0) << output;
+    std::vector<std::string> pages = split(output, '\f');
+    EXPECT_EQ(pages.back(), "");
+    pages.pop_back();
+    std::vector<std::vector<std::string>> result;
+    for (const std::string& page : pages) result.push_back(without_empty(split(page, '\n')));
+    return result;
+}
+
+void expect_qpdf_accepts(const fs::path& pdf) {
+    int status = 0;
+    const std::string output = run("qpdf --check " + quoted(pdf) + " 2>&1", status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_THAT(output, ::testing::HasSubstr("No syntax or stream encoding errors found"));
+}
+
+cuivrelle::Recipe realistic_recipe() {
+    cuivrelle::Recipe r;
+    r.title = "Bœuf bourguignon";
+    r.country = "France";
+    r.region = "Bourgogne";
+    r.category = "Cuisine";
+    r.type = "Plat mijoté";
+    r.difficulty = "Moyenne";
+    r.time = "3 h 30";
+    r.servings = "6 personnes • 1 cocotte";
+    r.ingredients =
+        "• 1,5 kg de bœuf à braiser (paleron, joue)\n• 75 cl de vin rouge de Bourgogne\n"
+        "• 200 g de lardons fumés\n• 2 carottes, 1 oignon, 1 bouquet garni";
+    r.steps =
+        "1. Couper le bœuf en cubes de 5 cm et le faire mariner une nuit.\n"
+        "2. Faire revenir les lardons, puis la viande à feu vif — c’est essentiel.\n"
+        "3. Mouiller au vin, ajouter la garniture et cuire 3 h à couvert.";
+    r.tips = "Encore meilleur réchauffé le lendemain ; « à la bourguignonne » signifie au vin rouge.";
+    r.shopping = "Bœuf (paleron)\nVin rouge\nLardons\nCarottes, oignon";
+    return r;
+}
+
+class PdfReaders : public PdfWrite {
+protected:
+    void SetUp() override {
+        PdfWrite::SetUp();
+        ASSERT_NO_FATAL_FAILURE(require_tool("qpdf"));
+        ASSERT_NO_FATAL_FAILURE(require_tool("pdftotext"));
+    }
+};
+
+TEST_F(PdfReaders, ReadTheRecipeBack) {
+    const std::string text = cuivrelle::build_export_text(realistic_recipe());
+    const fs::path pdf = dir_ / "Bœuf_bourguignon.pdf";
+    write_basic_pdf(pdf, text);
+    expect_qpdf_accepts(pdf);
+    const auto pages = text_read_back(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], without_empty(split(text, '\n')));
+}
+
+TEST_F(PdfReaders, ReadSeveralPagesBackInOrder) {
+    std::string text;
+    std::vector<std::vector<std::string>> expected;
+    for (int i = 1; i <= 200; ++i) {
+        const std::string line = "Ligne " + std::to_string(i) + " : crème brûlée, œufs • 12 € « prêt »";
+        if ((i - 1) % 42 == 0) expected.emplace_back();
+        expected.back().push_back(line);
+        text += line + "\n";
+    }
+    const fs::path pdf = dir_ / "long.pdf";
+    write_basic_pdf(pdf, text);
+    expect_qpdf_accepts(pdf);
+    EXPECT_EQ(text_read_back(pdf), expected);
+}
+
+TEST_F(PdfReaders, ReadCutLinesAndTheEmptyPage) {
+    std::string accents;
+    for (int i = 0; i < 100; ++i) accents += "é";
+    const fs::path cut = dir_ / "cut.pdf";
+    write_basic_pdf(cut, accents);
+    expect_qpdf_accepts(cut);
+    std::string first, rest;
+    for (int i = 0; i < 88; ++i) first += "é";
+    for (int i = 0; i < 12; ++i) rest += "é";
+    EXPECT_EQ(text_read_back(cut), (std::vector<std::vector<std::string>>{{first, rest}}));
+
+    const fs::path empty = dir_ / "empty.pdf";
+    write_basic_pdf(empty, "");
+    expect_qpdf_accepts(empty);
+    EXPECT_EQ(text_read_back(empty), (std::vector<std::vector<std::string>>{{}}));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// The program's one main window and the controller of everything on it. Each group of operations
+// lives in the file of its feature: the search panel in ui/search_panel.cpp, the sheets in
+// ui/recipe_sheets.cpp, the photo commands and the picture card in photos/, the export in export/.
+
+#include <QImage>
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "photos/photo_cache.h"
+#include "recipes/recipe.h"
+#include "recipes/recipe_db.h"
+#include "ui/desktop.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QWidget;
+
+namespace cuivrelle {
+
+class PictureCanvas;
+
+class App : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Opens the store first: a StoreError leaves the constructor before anything else is built.
+    explicit App(std::unique_ptr<Desktop> desktop = std::make_unique<SystemDesktop>());
+    ~App() override;
+
+    // Start and window (ui/app.cpp).
+    void setup_style();
+    void create_ui();
+    void create_menu();
+    void toggle_fullscreen();
+    void leave_fullscreen();
+    void build_tabs();
+    QPlainTextEdit* make_text(QWidget* parent);
+    void clear_tabs(const QString& msg);
+    void show_welcome_screen();
+
+    // Search panel (ui/search_panel.cpp).
+    void build_sidebar(QWidget* parent);
+    void search_recipes();
+
+    // Recipe sheets (ui/recipe_sheets.cpp).
+    void show_selected();
+
+    // Photos (photos/photo_commands.cpp, photos/picture_canvas.cpp).
+    std::filesystem::path photos_dir();
+    void open_photos_folder();
+    void search_free_photo_web();
+    void show_expected_photo_name();
+    void draw_picture();
+
+    // Export (export/export_command.cpp).
+    void export_pdf_simple();
+
+    Desktop& desktop() { return *desktop_; }
+
+    std::unique_ptr<RecipeDB> db;
+    std::vector<Recipe> rows;
+    std::optional<Recipe> current;
+
+    QLineEdit* search_var = nullptr;
+    QComboBox* country_var = nullptr;
+    QComboBox* category_var = nullptr;
+    QLineEdit* qty_var = nullptr;  // the wanted-quantity text: the field qty_entry itself
+    QLineEdit* qty_entry = nullptr;
+    QLabel* qty_unit_label = nullptr;
+    QListWidget* result_list = nullptr;
+
+    QTabWidget* notebook = nullptr;
+    QWidget* tab_recipe = nullptr;
+    QWidget* tab_steps = nullptr;
+    QWidget* tab_picture = nullptr;
+    QWidget* tab_shop = nullptr;
+    QPlainTextEdit* recipe_text = nullptr;
+    QPlainTextEdit* steps_text = nullptr;
+    QPlainTextEdit* shop_text = nullptr;
+    PictureCanvas* canvas = nullptr;
+    QImage _photo_img;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Desktop> desktop_;
+    PhotoCache photo_cache_;
+};
+
+// The 13 lines of the welcome state.
+QString welcome_text();
+
+}  // namespace cuivrelle

@@ -1,0 +1,85 @@
+#pragma once
+// The dialogs and the desktop behind one small interface, so that tests record them instead of
+// blocking on a modal box. App owns one; the program uses SystemDesktop.
+
+#include <QString>
+#include <QUrl>
+#include <vector>
+
+class QWidget;
+
+namespace cuivrelle {
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The chosen path, or an empty text when the user cancels.
+    virtual QString save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
+                                   const QString& default_suffix) = 0;
+    // Shows a folder in the file manager; false when the desktop refuses.
+    virtual bool open_folder(const QString& path) = 0;
+    // Opens an address (or a local path) in the web browser; false when the desktop refuses.
+    virtual bool open_url(const QUrl& url) = 0;
+};
+
+class SystemDesktop : public Desktop {
+public:
+    void information(QWidget* parent, const QString& title, const QString& text) override;
+    void warning(QWidget* parent, const QString& title, const QString& text) override;
+    void error(QWidget* parent, const QString& title, const QString& text) override;
+    QString save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
+                           const QString& default_suffix) override;
+    bool open_folder(const QString& path) override;
+    bool open_url(const QUrl& url) override;
+};
+
+// Records every call; answers from the fields below.
+class RecordingDesktop : public Desktop {
+public:
+    struct Message {
+        QString kind;  // "information", "warning" or "error"
+        QString title;
+        QString text;
+    };
+    struct SaveRequest {
+        QString suggested_name;
+        QString filter;
+        QString default_suffix;
+    };
+
+    void information(QWidget*, const QString& title, const QString& text) override {
+        messages.push_back({"information", title, text});
+    }
+    void warning(QWidget*, const QString& title, const QString& text) override {
+        messages.push_back({"warning", title, text});
+    }
+    void error(QWidget*, const QString& title, const QString& text) override {
+        messages.push_back({"error", title, text});
+    }
+    QString save_file_name(QWidget*, const QString& suggested_name, const QString& filter,
+                           const QString& default_suffix) override {
+        save_requests.push_back({suggested_name, filter, default_suffix});
+        return save_answer;
+    }
+    bool open_folder(const QString& path) override {
+        opened_folders.push_back(path);
+        return folder_answer;
+    }
+    bool open_url(const QUrl& url) override {
+        opened_urls.push_back(url);
+        return url_answer;
+    }
+
+    std::vector<Message> messages;
+    std::vector<SaveRequest> save_requests;
+    std::vector<QString> opened_folders;
+    std::vector<QUrl> opened_urls;
+    QString save_answer;
+    bool folder_answer = true;
+    bool url_answer = true;
+};
+
+}  // namespace cuivrelle
