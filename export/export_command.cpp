@@ -1,1 +1,26 @@
-// filled in by the feature that owns this file
+// The export command: the current recipe as a simple PDF.
+#include "export/export_text.h"
+#include "export/pdf_writer.h"
+#include "ui/app.h"
+
+namespace cuivrelle {
+
+void App::export_pdf_simple() {
+    if (!current) {
+        desktop().warning(this, QStringLiteral("Export"), QStringLiteral("Choisis d'abord une recette."));
+        return;
+    }
+    const QString suggested = QString::fromStdString(suggested_pdf_name(current->title));
+    const QString path = desktop().save_file_name(this, suggested, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) return;
+    try {
+        write_basic_pdf(std::filesystem::path(path.toStdString()), build_export_text(*current));
+    } catch (const std::exception& e) {
+        desktop().error(this, QStringLiteral("Export PDF"),
+                        QStringLiteral("Impossible de générer le PDF : ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    desktop().information(this, QStringLiteral("Export PDF"), QStringLiteral("PDF généré :\n") + path);
+}
+
+}  // namespace cuivrelle
