@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ public:
 private:
     void init_db();
 };
+
+// The score that the search gives a row for a query, or nothing when the row lacks a query word.
+std::optional<long> search_score(std::string_view query, const Recipe& recipe);
 
 // The SELECT that reads whole rows in record order, whatever the physical column order.
 inline constexpr const char* SELECT_ALL_ROWS =

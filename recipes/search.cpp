@@ -1,5 +1,6 @@
 // The ranked search: every row is read, filtered, folded, scored and sorted in memory on each call.
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "recipes/recipe_db.h"
@@ -30,12 +31,50 @@ auto whole_row(const Recipe& r) {
                     r.steps, r.tips, r.shopping);
 }
 
+// The row's score against the folded query, or nothing when a query word is missing from it.
+std::optional<long> score_folded(const std::string& folded_query, const std::vector<std::string>& words,
+                                 const Recipe& r, std::string& body) {
+    const std::string title = norm(r.title);
+    const std::string keywords = norm(r.keywords);
+    body.clear();
+    for (const std::string* part : {&r.country, &r.region, &r.category, &r.type, &r.ingredients}) {
+        if (part != &r.country) body += ' ';
+        body += *part;
+    }
+    const std::string folded_body = norm(body);
+
+    const bool all_words = std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+        return has(title, w) || has(keywords, w) || has(folded_body, w);
+    });
+    if (!all_words) return std::nullopt;
+
+    long score = 0;
+    if (!folded_query.empty()) {
+        if (title == folded_query) score += 10000;
+        if (title.starts_with(folded_query)) score += 5000;
+        if (has(title, folded_query)) score += 2500;
+        if (has(keywords, folded_query)) score += 900;
+        for (const std::string& w : words) {
+            if (has(title, w)) score += 300;
+            if (has(keywords, w)) score += 120;
+            if (has(folded_body, w)) score += 10;
+        }
+    }
+    return score;
+}
+
 struct Scored {
     long score;
     Recipe row;
 };
 
 }  // namespace
+
+std::optional<long> search_score(std::string_view query, const Recipe& recipe) {
+    const std::string folded_query = norm(query);
+    std::string body;
+    return score_folded(folded_query, split_words(folded_query), recipe, body);
+}
 
 std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view country,
                                      std::string_view category) {
@@ -53,33 +92,9 @@ std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view co
         if (by_country && !has(norm(r.country), folded_country)) continue;
         if (by_category && r.category != category) continue;
 
-        const std::string title = norm(r.title);
-        const std::string keywords = norm(r.keywords);
-        body.clear();
-        for (const std::string* part : {&r.country, &r.region, &r.category, &r.type, &r.ingredients}) {
-            if (part != &r.country) body += ' ';
-            body += *part;
-        }
-        const std::string folded_body = norm(body);
-
-        const bool all_words = std::all_of(words.begin(), words.end(), [&](const std::string& w) {
-            return has(title, w) || has(keywords, w) || has(folded_body, w);
-        });
-        if (!all_words) continue;
-
-        long score = 0;
-        if (!folded_query.empty()) {
-            if (title == folded_query) score += 10000;
-            if (title.starts_with(folded_query)) score += 5000;
-            if (has(title, folded_query)) score += 2500;
-            if (has(keywords, folded_query)) score += 900;
-            for (const std::string& w : words) {
-                if (has(title, w)) score += 300;
-                if (has(keywords, w)) score += 120;
-                if (has(folded_body, w)) score += 10;
-            }
-        }
-        kept.push_back({score, std::move(r)});
+        const std::optional<long> score = score_folded(folded_query, words, r, body);
+        if (!score) continue;
+        kept.push_back({*score, std::move(r)});
     }
 
     // Byte order of UTF-8 is code-point order, so std::string comparison is what the ranking needs.

@@ -9,6 +9,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -58,6 +59,39 @@ bool is_non_spacing_mark(UChar32 c) {
     return u_charType(c) == U_NON_SPACING_MARK;
 }
 
+// Accented Latin letters make up nearly all non-ASCII text here. For U+00C0 to U+024F, the letter
+// that is left once decomposed and stripped of its marks, or 0 where that is not a single starter.
+constexpr UChar32 LATIN_FIRST = 0x00C0;
+constexpr UChar32 LATIN_END = 0x0250;
+
+const std::array<char32_t, LATIN_END - LATIN_FIRST>& latin_without_marks() {
+    static const auto table = [] {
+        std::array<char32_t, LATIN_END - LATIN_FIRST> letters{};
+        for (UChar32 c = LATIN_FIRST; c < LATIN_END; ++c) {
+            UChar decomposition[32];
+            UErrorCode status = U_ZERO_ERROR;
+            const int32_t length = unorm2_getDecomposition(nfd_instance(), c, decomposition, 32, &status);
+            if (U_FAILURE(status)) continue;
+            if (length < 0) {
+                if (u_getCombiningClass(c) == 0 && !is_non_spacing_mark(c)) letters[c - LATIN_FIRST] = c;
+                continue;
+            }
+            int32_t k = 0;
+            UChar32 base = 0;
+            U16_NEXT_UNSAFE(decomposition, k, base);
+            bool only_marks_follow = u_getCombiningClass(base) == 0 && !is_non_spacing_mark(base);
+            while (only_marks_follow && k < length) {
+                UChar32 part = 0;
+                U16_NEXT_UNSAFE(decomposition, k, part);
+                only_marks_follow = is_non_spacing_mark(part) && u_getCombiningClass(part) != 0;
+            }
+            if (only_marks_follow) letters[c - LATIN_FIRST] = static_cast<char32_t>(base);
+        }
+        return letters;
+    }();
+    return table;
+}
+
 // Feeds `emit` with the decomposition of the lower-cased, well-formed `lowered`, "œ" expanded and
 // the Mn removed. ICU's own NFD reorders combining marks by insertion, which takes seconds on a
 // long run of alternating marks; the marks are dropped here before reordering, and the few other
@@ -66,6 +100,7 @@ bool is_non_spacing_mark(UChar32 c) {
 template <typename Emit>
 void decompose_without_marks(std::string_view lowered, Emit&& emit) {
     const UNormalizer2* nfd = nfd_instance();
+    const auto& latin = latin_without_marks();
     std::vector<std::pair<uint8_t, UChar32>> pending;  // non-starters waiting for canonical order
     const auto flush = [&] {
         if (pending.empty()) return;
@@ -90,13 +125,16 @@ void decompose_without_marks(std::string_view lowered, Emit&& emit) {
     while (i < lowered.size()) {
         UChar32 c = 0;
         U8_NEXT_UNSAFE(bytes, i, c);
-        if (c < 0xC0) {
+        if (c < LATIN_FIRST) {
             // Below "À" nothing decomposes and nothing is a mark.
             flush();
             emit(static_cast<char32_t>(c));
         } else if (c == 0x0153) {
             take('o');
             take('e');
+        } else if (c < LATIN_END && latin[c - LATIN_FIRST] != 0) {
+            flush();
+            emit(latin[c - LATIN_FIRST]);
         } else {
             UChar decomposition[32];
             UErrorCode status = U_ZERO_ERROR;
@@ -157,7 +195,9 @@ std::string norm(std::string_view text) {
     space_pending = false;
     const std::string lowered = lower_root(sanitize_utf8(text));
     decompose_without_marks(lowered, [&](char32_t c) {
-        if (c == '\'' || c == '-' || u_isUWhiteSpace(static_cast<UChar32>(c))) {
+        const bool white = c < 0x80 ? is_ascii_space(static_cast<unsigned char>(c))
+                                    : u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+        if (white || c == '\'' || c == '-') {
             space_pending = !out.empty();
             return;
         }

@@ -1,0 +1,309 @@
+// The store: first and later starts, migration, synchronisation by title, failures, concurrency.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <thread>
+
+#include "recipes/collection.h"
+#include "recipes/recipe_db.h"
+#include "support/temp_appdata.h"
+
+namespace cuivrelle {
+namespace {
+
+using testing::TempAppData;
+
+std::vector<std::pair<std::int64_t, std::string>> ids_and_titles(const std::filesystem::path& file) {
+    SQLite::Database db(file.string());
+    SQLite::Statement st(db, "SELECT id, title FROM recipes ORDER BY id");
+    std::vector<std::pair<std::int64_t, std::string>> out;
+    while (st.executeStep()) out.emplace_back(st.getColumn(0).getInt64(), st.getColumn(1).getString());
+    return out;
+}
+
+std::vector<std::string> column_names(const std::filesystem::path& file) {
+    SQLite::Database db(file.string());
+    SQLite::Statement st(db, "PRAGMA table_info(recipes)");
+    std::vector<std::string> names;
+    while (st.executeStep()) names.push_back(st.getColumn(1).getString());
+    return names;
+}
+
+std::vector<Recipe> all_rows(RecipeDB& db) {
+    SQLite::Statement st(db.conn, std::string(SELECT_ALL_ROWS) + " ORDER BY id");
+    std::vector<Recipe> out;
+    while (st.executeStep()) out.push_back(RecipeDB::row_to_dict(st));
+    return out;
+}
+
+Recipe with_id(Recipe r, std::int64_t id) {
+    r.id = id;
+    return r;
+}
+
+void exec(const std::filesystem::path& file, const std::string& sql) {
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec(sql);
+}
+
+std::string read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::vector<std::string> CURRENT_COLUMNS{
+    "id",          "title",    "country",     "region",     "category",    "type",
+    "difficulty",  "time",     "servings",    "yield_type", "base_amount", "target_unit",
+    "piece_count", "keywords", "ingredients", "steps",      "tips",        "shopping"};
+
+TEST(RecipeStore, FirstStartCreatesFolderFileAndSeedsInCollectionOrder) {
+    TempAppData appdata;
+    ASSERT_FALSE(std::filesystem::exists(appdata.data_dir()));
+    RecipeDB db;
+    EXPECT_EQ(db.db_path, appdata.db_file());
+    EXPECT_TRUE(std::filesystem::is_regular_file(appdata.db_file()));
+    EXPECT_EQ(column_names(appdata.db_file()), CURRENT_COLUMNS);
+    const auto rows = all_rows(db);
+    ASSERT_EQ(rows.size(), 116u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i], with_id(RECIPES[i], static_cast<std::int64_t>(i + 1)));
+    }
+}
+
+TEST(RecipeStore, SecondStartKeepsRowsAndKeys) {
+    TempAppData appdata;
+    { RecipeDB first; }
+    const auto before = ids_and_titles(appdata.db_file());
+    RecipeDB second;
+    EXPECT_EQ(ids_and_titles(appdata.db_file()), before);
+    EXPECT_EQ(all_rows(second).size(), 116u);
+}
+
+TEST(RecipeStore, OlderTableGetsTheFourLaterColumnsAfterShopping) {
+    TempAppData appdata;
+    std::filesystem::create_directories(appdata.data_dir());
+    exec(appdata.db_file(),
+         "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region TEXT,"
+         " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, keywords TEXT,"
+         " ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT);"
+         "INSERT INTO recipes(title, country, category) VALUES('Soupe de grand-mère', 'France', 'Cuisine');"
+         "INSERT INTO recipes(title, country) VALUES('Croissants au beurre', 'ailleurs');");
+    RecipeDB db;
+    EXPECT_EQ(
+        column_names(appdata.db_file()),
+        (std::vector<std::string>{"id", "title", "country", "region", "category", "type", "difficulty",
+                                  "time", "servings", "keywords", "ingredients", "steps", "tips", "shopping",
+                                  "yield_type", "base_amount", "target_unit", "piece_count"}));
+    const auto rows = all_rows(db);
+    ASSERT_EQ(rows.size(), 2u + 115u);  // the built-in croissants row is updated, not inserted
+    EXPECT_EQ(rows[0].title, "Soupe de grand-mère");
+    EXPECT_EQ(rows[0].yield_type, "personnes");
+    EXPECT_EQ(rows[0].base_amount, 4.0);
+    EXPECT_EQ(rows[0].target_unit, "personnes");
+    EXPECT_EQ(rows[0].piece_count, 0);
+    EXPECT_EQ(rows[1], with_id(RECIPES[1], 2));
+}
+
+TEST(RecipeStore, TableLackingSomeLaterColumnsGetsOnlyThose) {
+    TempAppData appdata;
+    std::filesystem::create_directories(appdata.data_dir());
+    exec(appdata.db_file(),
+         "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region TEXT,"
+         " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, base_amount REAL,"
+         " keywords TEXT, ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT, piece_count INTEGER)");
+    RecipeDB db;
+    const auto names = column_names(appdata.db_file());
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+              (std::vector<std::string>{"piece_count", "yield_type", "target_unit"}));
+    EXPECT_EQ(names.size(), 18u);
+    EXPECT_EQ(all_rows(db), [] {
+        std::vector<Recipe> expected;
+        for (std::size_t i = 0; i < RECIPES.size(); ++i) expected.push_back(with_id(RECIPES[i], i + 1));
+        return expected;
+    }());
+}
+
+TEST(RecipeStore, SynchronisationByExactTitle) {
+    TempAppData appdata;
+    { RecipeDB first; }
+    // An edited built-in row, a renamed one, a foreign row, a twin of a built-in title, and a title
+    // differing only in case.
+    exec(appdata.db_file(),
+         "UPDATE recipes SET region='modifiée', steps='rien' WHERE title='Cassoulet';"
+         "UPDATE recipes SET title='Mon aligot' WHERE title='Aligot';"
+         "INSERT INTO recipes(title, country, category) VALUES('Tarte de tante Lucie', 'France', "
+         "'Pâtisserie');"
+         "INSERT INTO recipes(title, region) VALUES('Houmous', 'copie');"
+         "INSERT INTO recipes(title) VALUES('poulet basquaise');");
+    const auto before = ids_and_titles(appdata.db_file());
+    RecipeDB db;
+    const auto rows = all_rows(db);
+    std::map<std::string, std::vector<Recipe>> by_title;
+    for (const Recipe& r : rows) by_title[r.title].push_back(r);
+
+    const auto builtin = [](const std::string& title) {
+        return *std::find_if(RECIPES.begin(), RECIPES.end(),
+                             [&](const Recipe& r) { return r.title == title; });
+    };
+    // The edited row is overwritten, its key kept.
+    ASSERT_EQ(by_title["Cassoulet"].size(), 1u);
+    EXPECT_EQ(by_title["Cassoulet"][0], with_id(builtin("Cassoulet"), 21));
+    // The renamed row stays as edited; the built-in returns with a key above every key used.
+    ASSERT_EQ(by_title["Mon aligot"].size(), 1u);
+    EXPECT_EQ(by_title["Mon aligot"][0].id, 24);
+    ASSERT_EQ(by_title["Aligot"].size(), 1u);
+    EXPECT_EQ(by_title["Aligot"][0].id, 116 + 3 + 1);  // after the three rows inserted above
+    // The foreign row is left alone.
+    ASSERT_EQ(by_title["Tarte de tante Lucie"].size(), 1u);
+    EXPECT_EQ(by_title["Tarte de tante Lucie"][0].region, "");
+    // Both rows sharing a built-in title get the built-in values.
+    ASSERT_EQ(by_title["Houmous"].size(), 2u);
+    for (const Recipe& r : by_title["Houmous"]) EXPECT_EQ(r, with_id(builtin("Houmous"), *r.id));
+    // Titles compare exactly.
+    EXPECT_EQ(by_title["poulet basquaise"].size(), 1u);
+    EXPECT_EQ(by_title["poulet basquaise"][0].region, "");
+    EXPECT_EQ(rows.size(), before.size() + 1);
+}
+
+TEST(RecipeStore, TableEmptiedOutsideIsSeededAgainAboveTheHighestKeyEverUsed) {
+    TempAppData appdata;
+    { RecipeDB first; }
+    exec(appdata.db_file(), "DELETE FROM recipes");
+    RecipeDB db;
+    const auto rows = ids_and_titles(appdata.db_file());
+    ASSERT_EQ(rows.size(), 116u);
+    EXPECT_EQ(rows.front().first, 117);
+    EXPECT_EQ(rows.back().first, 232);
+    EXPECT_EQ(rows.front().second, RECIPES.front().title);
+}
+
+TEST(RecipeStore, EmptyAppdataMeansTheHomeFolder) {
+    TempAppData appdata;
+    const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", appdata.root().c_str(), 1);
+    setenv("APPDATA", "", 1);
+    {
+        RecipeDB db;
+        EXPECT_EQ(db.db_path, appdata.root() / "Orvaleine" / "Cuivrelle" / "recettes.sqlite");
+    }
+    setenv("HOME", old_home.c_str(), 1);
+}
+
+TEST(RecipeStore, FileWhereTheDataFolderShouldBeFailsWithPathAndCause) {
+    TempAppData appdata;
+    std::ofstream(appdata.root() / "Orvaleine") << "not a folder";
+    try {
+        RecipeDB db;
+        FAIL() << "the store opened";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.db_path(), appdata.db_file());
+        EXPECT_NE(std::string(e.what()).find(appdata.db_file().string()), std::string::npos);
+        EXPECT_FALSE(e.cause().empty());
+    }
+}
+
+TEST(RecipeStore, FileThatIsNotADatabaseFailsAndIsLeftAsItWas) {
+    TempAppData appdata;
+    std::filesystem::create_directories(appdata.data_dir());
+    std::string garbage(4096, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 37 + 11) % 251);
+    std::ofstream(appdata.db_file(), std::ios::binary) << garbage;
+    try {
+        RecipeDB db;
+        FAIL() << "the store opened";
+    } catch (const StoreError& e) {
+        EXPECT_NE(e.cause().find("not a database"), std::string::npos) << e.cause();
+    }
+    EXPECT_EQ(read_bytes(appdata.db_file()), garbage);
+    const auto folder = std::distance(std::filesystem::directory_iterator(appdata.data_dir()),
+                                      std::filesystem::directory_iterator());
+    EXPECT_EQ(folder, 1) << "no journal or other file left beside it";
+}
+
+TEST(RecipeStore, LockHeldPastTheBusyWaitFailsAndTheNextOpenSucceeds) {
+    TempAppData appdata;
+    { RecipeDB first; }
+    {
+        SQLite::Database other(appdata.db_file().string(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        try {
+            RecipeDB db;
+            FAIL() << "the store opened through a held lock";
+        } catch (const StoreError& e) {
+            EXPECT_NE(e.cause().find("locked"), std::string::npos) << e.cause();
+        }
+        other.exec("ROLLBACK");
+    }
+    RecipeDB db;
+    EXPECT_EQ(all_rows(db).size(), 116u);
+}
+
+TEST(RecipeStore, TwoCopiesStartedTogetherOnAnEmptyTableSeedItOnce) {
+    for (int round = 0; round < 3; ++round) {
+        TempAppData appdata;
+        // An older table, empty: both copies race for the migration and the seeding.
+        std::filesystem::create_directories(appdata.data_dir());
+        exec(appdata.db_file(),
+             "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region "
+             "TEXT,"
+             " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, keywords TEXT,"
+             " ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT)");
+        std::vector<pid_t> children;
+        for (int i = 0; i < 2; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                try {
+                    RecipeDB db;
+                    _exit(0);
+                } catch (...) {
+                    _exit(3);
+                }
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_EQ(ids_and_titles(appdata.db_file()).size(), 116u);
+    }
+}
+
+TEST(RecipeStore, RowsWrittenOutsideWithNullsOtherTypesAndBadUtf8AreRead) {
+    TempAppData appdata;
+    RecipeDB db;
+    db.conn.exec(
+        "INSERT INTO recipes(title, country, base_amount, piece_count, yield_type, target_unit, ingredients)"
+        " VALUES(NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+        "INSERT INTO recipes(title, base_amount, piece_count) VALUES(4.5, 'beaucoup', '7');"
+        "INSERT INTO recipes(title, keywords) VALUES(CAST(X'50C3A974C3A9FF2066' AS TEXT), CAST(X'C0AF' AS "
+        "TEXT));");
+    const auto rows = all_rows(db);
+    ASSERT_EQ(rows.size(), 119u);
+    const Recipe& nulls = rows[116];
+    EXPECT_EQ(nulls.title, "");
+    EXPECT_EQ(nulls.country, "");
+    EXPECT_EQ(nulls.base_amount, 4.0);
+    EXPECT_EQ(nulls.piece_count, 0);
+    EXPECT_EQ(nulls.yield_type, "personnes");
+    EXPECT_EQ(nulls.target_unit, "personnes");
+    EXPECT_EQ(rows[117].title, "4.5");
+    EXPECT_EQ(rows[117].base_amount, 0.0);
+    EXPECT_EQ(rows[117].piece_count, 7);
+    EXPECT_EQ(rows[118].title, "Pété\uFFFD f");
+    EXPECT_EQ(rows[118].keywords, "\uFFFD\uFFFD");
+}
+
+}  // namespace
+}  // namespace cuivrelle
