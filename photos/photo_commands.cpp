@@ -7,7 +7,7 @@
 
 namespace cuivrelle {
 
-std::filesystem::path App::photos_dir() { return cuivrelle::photos_dir(); }
+std::filesystem::path App::photos_dir() { return cuivrelle::photos_dir(folders_); }
 
 void App::open_photos_folder() {
     std::filesystem::path folder;

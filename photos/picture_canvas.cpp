@@ -127,7 +127,7 @@ void App::draw_picture() {
     in.canvas_height = canvas->height();
 
     _photo_img = QImage();
-    if (const auto path = recipe_image_path(card_title(in))) {
+    if (const auto path = recipe_image_path(card_title(in), folders_)) {
         // A damaged, unreadable or vanished picture leads to the illustration, silently.
         _photo_img = photo_cache_.load(*path);
     }

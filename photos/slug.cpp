@@ -24,7 +24,7 @@ std::string _slug_recipe_title(std::string_view title) {
     std::u32string slug;
     for (const char32_t c : lower_decomposed_without_marks(title)) {
         if (c == U' ' || c == U'-' || c == U'_' || c == U'\'') {
-            // Each separator gives its own "_": the photo names already on disk rely on runs staying.
+            // Runs are not merged: "Poulet - basquaise" names its photo poulet___basquaise.
             slug += U'_';
         } else if (is_letter(c) || has_numeric_value(c)) {
             slug += c;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "photos/photo_cache.h"
+#include "photos/photo_lookup.h"
 #include "recipes/recipe.h"
 #include "recipes/recipe_db.h"
 #include "ui/desktop.h"
@@ -63,6 +64,10 @@ public:
     void export_pdf_simple();
 
     Desktop& desktop() { return *desktop_; }
+    // Where the pictures are looked up and the photo folder lies: the executable's folders, or
+    // others chosen by tests.
+    const ProgramFolders& program_folders() const { return folders_; }
+    void set_program_folders(ProgramFolders folders) { folders_ = std::move(folders); }
 
     std::unique_ptr<RecipeDB> db;
     std::vector<Recipe> rows;
@@ -93,6 +98,7 @@ protected:
 private:
     std::unique_ptr<Desktop> desktop_;
     PhotoCache photo_cache_;
+    ProgramFolders folders_ = cuivrelle::program_folders();
 };
 
 // The 13 lines of the welcome state.

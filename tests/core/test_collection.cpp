@@ -137,14 +137,18 @@ TEST(Collection, CountsOfFamiliesDifficultiesAndYields) {
     EXPECT_EQ(difficulty, (std::map<std::string, int>{{"Facile", 50}, {"Moyen", 47}, {"Expert", 19}}));
     EXPECT_EQ(yield, (std::map<std::string, int>{{"personnes", 60}, {"pieces", 34}, {"poids", 22}}));
     EXPECT_EQ(with_tips, 21);
-    EXPECT_EQ(std::count_if(RECIPES.begin(), RECIPES.end(), [](const Recipe& r) { return r.country == "France"; }),
-              70);
+    EXPECT_EQ(
+        std::count_if(RECIPES.begin(), RECIPES.end(), [](const Recipe& r) { return r.country == "France"; }),
+        70);
 }
 
 TEST(Collection, TipsAndShoppingOnlyWhereGiven) {
-    const std::set<std::string> tips_only{"Poulet basquaise",        "Pâte feuilletée classique",
-                                          "Merguez maison",          "Chipolatas maison",
-                                          "Nougatine traditionnelle", "Tagliarini Perugina",
+    const std::set<std::string> tips_only{"Poulet basquaise",
+                                          "Pâte feuilletée classique",
+                                          "Merguez maison",
+                                          "Chipolatas maison",
+                                          "Nougatine traditionnelle",
+                                          "Tagliarini Perugina",
                                           "Pâte fraîche traditionnelle italienne"};
     const std::set<std::string> tips_and_shopping{"Crème pâtissière", "Pâte à choux"};
     for (std::size_t i = 0; i < RECIPES.size(); ++i) {
@@ -165,7 +169,8 @@ TEST(Collection, TipsAndShoppingOnlyWhereGiven) {
 TEST(Collection, TextFormsOfEveryRecipe) {
     for (const Recipe& r : RECIPES) {
         SCOPED_TRACE(r.title);
-        for (const std::string* text : {&r.region, &r.type, &r.difficulty, &r.time, &r.servings, &r.keywords}) {
+        for (const std::string* text :
+             {&r.region, &r.type, &r.difficulty, &r.time, &r.servings, &r.keywords}) {
             EXPECT_FALSE(text->empty());
         }
         const auto ingredients = lines_of(r.ingredients);
@@ -204,9 +209,10 @@ TEST(Collection, NamedExamples) {
 
     const Recipe& boeuf = by_title("Bœuf bourguignon");
     EXPECT_TRUE(boeuf.tips.empty());
-    EXPECT_EQ(boeuf.shopping,
-              "1,2 kg bœuf à braiser, 75 cl vin rouge, 3 carottes, 2 oignons, 200 g lardons, 250 g champignons, "
-              "2 c. à soupe farine, Bouquet garni, Sel, poivre");
+    EXPECT_EQ(
+        boeuf.shopping,
+        "1,2 kg bœuf à braiser, 75 cl vin rouge, 3 carottes, 2 oignons, 200 g lardons, 250 g champignons, "
+        "2 c. à soupe farine, Bouquet garni, Sel, poivre");
 
     const Recipe& poulet = by_title("Poulet basquaise");
     EXPECT_EQ(lines_of(poulet.ingredients).size(), 9u);
@@ -225,7 +231,8 @@ TEST(Collection, DuplicateInsideExtraListIsDroppedAndFirstWins) {
     ASSERT_EQ(EXTRA_RECIPES_V14.size(), 48u);
     EXPECT_EQ(EXTRA_RECIPES[34].title, "Pâte à choux");
     EXPECT_EQ(EXTRA_RECIPES[34].category, "Technique");
-    EXPECT_EQ(std::count_if(RECIPES.begin(), RECIPES.end(), [](const Recipe& r) { return r.title == "Pâte à choux"; }),
+    EXPECT_EQ(std::count_if(RECIPES.begin(), RECIPES.end(),
+                            [](const Recipe& r) { return r.title == "Pâte à choux"; }),
               1);
     EXPECT_EQ(RECIPES.at(45).title, "Sauce hollandaise");
     EXPECT_EQ(RECIPES.at(46).title, "Ganache chocolat");
@@ -239,7 +246,8 @@ TEST(Collection, MergeKeepsOrderAndDropsKnownTitlesExactly) {
         {.title = "alpha", .base_amount = 1, .unit = "g"},
         {.title = "Beta", .category = "dropped", .base_amount = 3, .unit = "g"},
     };
-    const RecArgs v14[] = {{.title = "Gamma", .base_amount = 1, .unit = "L"}, {.title = "Beta", .base_amount = 1, .unit = "g"}};
+    const RecArgs v14[] = {{.title = "Gamma", .base_amount = 1, .unit = "L"},
+                           {.title = "Beta", .base_amount = 1, .unit = "g"}};
     const auto merged = assemble_collection(first, {}, extra, v14);
     ASSERT_EQ(merged.size(), 4u);
     EXPECT_EQ(merged[0].title, "Alpha");
@@ -260,9 +268,15 @@ TEST(Collection, RecYieldRules) {
         const char* yield;
         std::int64_t pieces;
     } cases[] = {
-        {"personnes", 6, "personnes", 0},     {"parts", 8, "pieces", 8},          {"pièces", 2.9, "pieces", 2},
-        {"pizzas", 4, "poids", 0},            {"L de crème", 1, "poids", 0},      {"g de mêlée", 1000, "poids", 0},
-        {"personne et parts", 3, "personnes", 3}, {"Parts", 8, "poids", 0},       {"éclairs", 12, "pieces", 12},
+        {"personnes", 6, "personnes", 0},
+        {"parts", 8, "pieces", 8},
+        {"pièces", 2.9, "pieces", 2},
+        {"pizzas", 4, "poids", 0},
+        {"L de crème", 1, "poids", 0},
+        {"g de mêlée", 1000, "poids", 0},
+        {"personne et parts", 3, "personnes", 3},
+        {"Parts", 8, "poids", 0},
+        {"éclairs", 12, "pieces", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -272,22 +286,44 @@ TEST(Collection, RecYieldRules) {
         EXPECT_EQ(r.base_amount, c.amount);
         EXPECT_EQ(r.target_unit, c.unit);
     }
-    const Recipe derived = _rec({.title = "X", .base_amount = 1, .unit = "g", .ingredients = "1 a\n2 b\nSel"});
+    const Recipe derived =
+        _rec({.title = "X", .base_amount = 1, .unit = "g", .ingredients = "1 a\n2 b\nSel"});
     EXPECT_EQ(derived.shopping, "1 a, 2 b, Sel");
-    const Recipe given = _rec({.title = "X", .base_amount = 1, .unit = "g", .ingredients = "1 a", .tips = "t",
-                               .shopping = "A."});
+    const Recipe given = _rec(
+        {.title = "X", .base_amount = 1, .unit = "g", .ingredients = "1 a", .tips = "t", .shopping = "A."});
     EXPECT_EQ(given.shopping, "A.");
     EXPECT_EQ(given.tips, "t");
 }
 
 TEST(Collection, CountriesAndCategories) {
-    const std::vector<std::string> expected{
-        "Tous",   "Algérie / Maroc / Tunisie", "Belgique / France", "Belgique / Maghreb", "Brésil", "Chine",
-        "Espagne", "France", "Grèce", "Hongrie", "Inde", "Inde / Pakistan", "Italie", "Japon", "Liban", "Maghreb",
-        "Maroc", "Mexique", "Pérou", "Royaume-Uni", "Russie", "Thaïlande", "Turquie", "Ukraine / Russie",
-        "États-Unis"};
+    const std::vector<std::string> expected{"Tous",
+                                            "Algérie / Maroc / Tunisie",
+                                            "Belgique / France",
+                                            "Belgique / Maghreb",
+                                            "Brésil",
+                                            "Chine",
+                                            "Espagne",
+                                            "France",
+                                            "Grèce",
+                                            "Hongrie",
+                                            "Inde",
+                                            "Inde / Pakistan",
+                                            "Italie",
+                                            "Japon",
+                                            "Liban",
+                                            "Maghreb",
+                                            "Maroc",
+                                            "Mexique",
+                                            "Pérou",
+                                            "Royaume-Uni",
+                                            "Russie",
+                                            "Thaïlande",
+                                            "Turquie",
+                                            "Ukraine / Russie",
+                                            "États-Unis"};
     EXPECT_EQ(COUNTRIES, expected);
-    EXPECT_EQ(CATEGORIES, (std::vector<std::string>{"Toutes", "Cuisine", "Pâtisserie", "Boulangerie", "Technique"}));
+    EXPECT_EQ(CATEGORIES,
+              (std::vector<std::string>{"Toutes", "Cuisine", "Pâtisserie", "Boulangerie", "Technique"}));
 }
 
 }  // namespace

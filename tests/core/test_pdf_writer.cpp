@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -185,14 +186,18 @@ struct SplitCase {
     std::vector<std::u32string> lines;
 };
 
-class PdfLinesSplit : public ::testing::TestWithParam<SplitCase> {};
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-TEST_P(PdfLinesSplit, GivesTheLinesBetweenBoundaries) {
+class LinesSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(LinesSplit, GivesTheLinesBetweenBoundaries) {
     EXPECT_EQ(pdf_lines(GetParam().text), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PdfLinesSplit,
+    Pdf, LinesSplit,
     ::testing::Values(SplitCase{"empty", "", {}}, SplitCase{"no_boundary", "abc", {U"abc"}},
                       SplitCase{"final_boundary_starts_nothing", "a\n\nb\n", {U"a", U"", U"b"}},
                       SplitCase{"lone_boundary", "\n", {U""}},
@@ -333,9 +338,13 @@ struct PagingCase {
     std::vector<std::size_t> per_page;
 };
 
-class PdfBuildPaging : public ::testing::TestWithParam<PagingCase> {};
+void PrintTo(const PagingCase& c, std::ostream* os) {
+    *os << c.lines << " lines";
+}
 
-TEST_P(PdfBuildPaging, Puts42LinesOnEachPageInOrder) {
+class BuildPaging : public ::testing::TestWithParam<PagingCase> {};
+
+TEST_P(BuildPaging, Puts42LinesOnEachPageInOrder) {
     const std::string pdf = build_basic_pdf(numbered_lines(GetParam().lines));
     const std::vector<std::string> streams = page_streams(pdf);
     ASSERT_EQ(streams.size(), GetParam().per_page.size());
@@ -361,7 +370,7 @@ TEST_P(PdfBuildPaging, Puts42LinesOnEachPageInOrder) {
     EXPECT_TRUE(object_text(pdf, layout, 2 * p + 2).starts_with("<< /Type /Pages "));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PdfBuildPaging,
+INSTANTIATE_TEST_SUITE_P(Pdf, BuildPaging,
                          ::testing::Values(PagingCase{1, {1}}, PagingCase{41, {41}}, PagingCase{42, {42}},
                                            PagingCase{43, {42, 1}}, PagingCase{84, {42, 42}},
                                            PagingCase{85, {42, 42, 1}},
@@ -679,14 +688,14 @@ TEST_F(PdfReaders, ReadSeveralPagesBackInOrder) {
 }
 
 TEST_F(PdfReaders, ReadCutLinesAndTheEmptyPage) {
-    std::string accents;
-    for (int i = 0; i < 100; ++i) accents += "é";
+    // Narrow letters: 88 wide ones at 12 points run past the right edge, where readers clip them.
+    std::string line, first, rest;
+    for (int i = 0; i < 50; ++i) line += "îl";
+    for (int i = 0; i < 44; ++i) first += "îl";
+    for (int i = 0; i < 6; ++i) rest += "îl";
     const fs::path cut = dir_ / "cut.pdf";
-    write_basic_pdf(cut, accents);
+    write_basic_pdf(cut, line);
     expect_qpdf_accepts(cut);
-    std::string first, rest;
-    for (int i = 0; i < 88; ++i) first += "é";
-    for (int i = 0; i < 12; ++i) rest += "é";
     EXPECT_EQ(text_read_back(cut), (std::vector<std::vector<std::string>>{{first, rest}}));
 
     const fs::path empty = dir_ / "empty.pdf";

@@ -1,0 +1,103 @@
+// Finding a recipe's picture, the resource folder and the free-photo address.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "photos/photo_lookup.h"
+#include "support/temp_appdata.h"
+
+namespace cuivrelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PhotoLookup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = testing::make_temp_dir("cuivrelle-photos");
+        folders_ = {root_ / "bin", root_ / "share" / "cuivrelle"};
+        fs::create_directories(folders_.executable_dir);
+        fs::create_directories(folders_.resource_dir / "images_recettes");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    static void touch(const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+    fs::path installed(const std::string& name) const { return folders_.resource_dir / "images_recettes" / name; }
+
+    fs::path root_;
+    ProgramFolders folders_;
+};
+
+TEST_F(PhotoLookup, ResourceFolderBesideTheExecutableFolderOrTheExecutableFolderItself) {
+    EXPECT_EQ(resource_dir_for(folders_.executable_dir), folders_.resource_dir);
+    const fs::path lone = root_ / "elsewhere" / "bin";
+    fs::create_directories(lone);
+    EXPECT_EQ(resource_dir_for(lone), lone);
+}
+
+TEST_F(PhotoLookup, ExtensionsInOrderThenTheDefaultPicture) {
+    const std::string slug = "tarte_tatin";
+    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), std::nullopt);
+    touch(installed("plat_representatif.png"));
+    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), installed("plat_representatif.png"));
+    for (const char* ext : {".jpeg", ".jpg", ".gif", ".png"}) {
+        touch(installed(slug + ext));
+        EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), installed(slug + ext)) << ext;
+    }
+    // The empty slug tries the bare extensions.
+    touch(installed(".gif"));
+    EXPECT_EQ(recipe_image_path("???", folders_), installed(".gif"));
+}
+
+TEST_F(PhotoLookup, FolderBesideTheExecutableHidesTheInstalledOneEntirely) {
+    touch(installed("tarte_tatin.png"));
+    touch(installed("plat_representatif.png"));
+    const fs::path beside = folders_.executable_dir / "images_recettes";
+    touch(beside / "poulet_basquaise.jpg");
+    EXPECT_EQ(recipe_image_path("Poulet basquaise", folders_), beside / "poulet_basquaise.jpg");
+    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), std::nullopt);
+    touch(beside / "plat_representatif.png");
+    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), beside / "plat_representatif.png");
+    EXPECT_EQ(resource_path("images_recettes", folders_), beside);
+    // The open command never looks beside the executable.
+    EXPECT_EQ(photos_dir(folders_), folders_.resource_dir / "images_recettes");
+}
+
+TEST_F(PhotoLookup, PhotosDirIsCreatedWhenMissing) {
+    fs::remove_all(folders_.resource_dir);
+    EXPECT_EQ(photos_dir(folders_), folders_.resource_dir / "images_recettes");
+    EXPECT_TRUE(fs::is_directory(folders_.resource_dir / "images_recettes"));
+    std::ofstream(root_ / "file") << "x";
+    EXPECT_THROW(photos_dir({root_ / "bin", root_ / "file"}), fs::filesystem_error);
+}
+
+TEST_F(PhotoLookup, ADroppedPhotoIsFoundAtTheNextCall) {
+    touch(installed("plat_representatif.png"));
+    EXPECT_EQ(recipe_image_path("Crème brûlée", folders_), installed("plat_representatif.png"));
+    touch(installed("creme_brulee.jpg"));
+    EXPECT_EQ(recipe_image_path("Crème brûlée", folders_), installed("creme_brulee.jpg"));
+}
+
+TEST(FreePhotoAddress, QueryTextCannotChangeTheAddressStructure) {
+    const std::string base = "https://commons.wikimedia.org/w/index.php?search=";
+    const std::string tail = "+food+photo&title=Special:MediaSearch&type=image";
+    const std::pair<const char*, const char*> cases[] = {
+        {"recette cuisine", "recette+cuisine"},
+        {"Crème brûlée", "Crème+brûlée"},
+        {"  ", "++"},
+        {"a&type=video", "a%26type%3Dvideo"},
+        {"tarte #1", "tarte+%231"},
+        {"50% + 1", "50%25+%2B+1"},
+        {"a\nb\x7f", "a%0Ab%7F"},
+        {"Pain d'épices", "Pain+d'épices"},
+    };
+    for (const auto& [query, encoded] : cases) {
+        EXPECT_EQ(free_photo_search_url(query), base + encoded + tail) << query;
+    }
+}
+
+}  // namespace
+}  // namespace cuivrelle
