@@ -98,17 +98,23 @@ std::string encode_utf8(std::u32string_view text) {
 }
 
 std::string sanitize_utf8(std::string_view text) {
+    // Most texts are well-formed and mostly ASCII: validate with a fast path for ASCII bytes and
+    // only rebuild the text when a bad sequence shows up.
     std::size_t pos = 0;
     char32_t cp = 0;
-    // Most texts are well-formed: only rebuild when a bad sequence shows up.
-    while (pos < text.size()) {
+    const std::size_t size = text.size();
+    while (pos < size) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         if (!next_code_point(text, pos, cp)) {
             pos = start;
             break;
         }
     }
-    if (pos >= text.size()) return std::string(text);
+    if (pos >= size) return std::string(text);
     return encode_utf8(decode_utf8(text));
 }
 

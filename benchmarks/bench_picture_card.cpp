@@ -1,0 +1,61 @@
+// A full redraw of the picture card, as every key release causes it: lookup, load (or the cache),
+// item list and painting, in photo mode with a 2400 x 1500 picture and in illustration mode.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "photos/picture_canvas.h"
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+
+namespace cuivrelle {
+namespace {
+
+void redraw(benchmark::State& state, const ProgramFolders& folders) {
+    testing::TempAppData appdata;
+    App app(std::make_unique<RecordingDesktop>());
+    app.set_program_folders(folders);
+    app.resize(1450, 900);
+    QImage target(1100, 700, QImage::Format_RGB32);
+    for (auto _ : state) {
+        app.draw_picture();
+        QPainter painter(&target);
+        PictureCanvas::paint_card(painter, app.canvas->card(), app._photo_img);
+    }
+    state.counters["photo_mode"] = app.canvas->card().photo_mode ? 1 : 0;
+}
+
+void BM_redraw_photo_mode(benchmark::State& state) {
+    const std::filesystem::path dir = testing::make_temp_dir("cuivrelle-bench");
+    std::filesystem::create_directories(dir / "bin" / "images_recettes");
+    QImage picture(2400, 1500, QImage::Format_RGB32);
+    picture.fill(QColor("#7C2D12"));
+    QPainter(&picture).fillRect(750, 470, 900, 560, QColor("#FBBF24"));
+    picture.save(QString::fromStdString((dir / "bin" / "images_recettes" / "plat_representatif.png").string()));
+    redraw(state, {dir / "bin", dir / "bin"});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_redraw_photo_mode)->Unit(benchmark::kMillisecond);
+
+void BM_redraw_illustration_mode(benchmark::State& state) {
+    const std::filesystem::path dir = testing::make_temp_dir("cuivrelle-bench");
+    std::filesystem::create_directories(dir / "bin");
+    redraw(state, {dir / "bin", dir / "bin"});
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_redraw_illustration_mode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cuivrelle
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
