@@ -1,7 +1,10 @@
 // Cuivrelle: the program entry. The collection is built before main(); the window opens the store
 // first and a store that cannot be opened ends the program with one line on standard error.
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
+
+#include "photos/photo_lookup.h"
 
 #include "recipes/recipe_db.h"
 #include "ui/app.h"
@@ -13,6 +16,11 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Orvaleine"));
     QApplication::setDesktopFileName(QStringLiteral("fr.orvaleine.Cuivrelle"));
     cuivrelle::install_font_fallbacks();
+    // The icon installed with the program, found beside it like every other resource.
+    const auto share = cuivrelle::program_folders().resource_dir.parent_path();
+    const QString icon_file = QString::fromStdString(
+        (share / "icons" / "hicolor" / "256x256" / "apps" / "fr.orvaleine.Cuivrelle.png").string());
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("fr.orvaleine.Cuivrelle"), QIcon(icon_file)));
     try {
         cuivrelle::App app;
         app.show();
