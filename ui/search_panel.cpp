@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "recipes/collection.h"
 #include "ui/app.h"
@@ -83,6 +84,7 @@ void App::build_sidebar(QWidget* parent) {
     search_var = new QLineEdit(panel);
     search_var->setObjectName("search_var");
     search_var->setFont(ui_font(12));
+    search_var->setMaxLength(std::numeric_limits<int>::max());  // a long paste is searched whole
     search_var->installEventFilter(this);
     add(search_var, 10, 10);
 
@@ -106,6 +108,7 @@ void App::build_sidebar(QWidget* parent) {
     qty_entry = new QLineEdit(qty_row);
     qty_entry->setObjectName("qty_entry");
     qty_entry->setMinimumWidth(qty_entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
+    qty_entry->setMaxLength(std::numeric_limits<int>::max());
     qty_entry->installEventFilter(this);
     qty_var = qty_entry;
     qty_layout->addWidget(qty_entry, 1);

@@ -1,0 +1,199 @@
+// The picture card painted offscreen: a few pixels of each mode, read back from an image.
+#include <QColor>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "photos/photo_lookup.h"
+#include "photos/picture_canvas.h"
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+#include "ui/desktop.h"
+
+namespace {
+
+using cuivrelle::App;
+using cuivrelle::CardInput;
+using cuivrelle::CardLayout;
+using cuivrelle::RecordingDesktop;
+
+QImage paint(const CardLayout& card, const QImage& picture) {
+    QImage image(static_cast<int>(card.width), static_cast<int>(card.height), QImage::Format_RGB32);
+    image.fill(QColor("#FF00FF"));  // a colour that no card uses: unpainted pixels show
+    QPainter painter(&image);
+    cuivrelle::PictureCanvas::paint_card(painter, card, picture);
+    painter.end();
+    return image;
+}
+
+std::string colour_at(const QImage& image, double x, double y) {
+    return QColor(image.pixel(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))))
+        .name(QColor::HexRgb)
+        .toUpper()
+        .toStdString();
+}
+
+CardInput no_recipe_input(double w, double h) {
+    CardInput in;
+    in.has_recipe = false;
+    in.canvas_width = w;
+    in.canvas_height = h;
+    in.photo_loaded = false;
+    return in;
+}
+
+CardInput recipe_input(const char* title, double w, double h) {
+    CardInput in;
+    in.has_recipe = true;
+    in.title = title;
+    in.category = "Pâtisserie";
+    in.country = "France";
+    in.target_unit = "personnes";
+    in.quantity_text = "8";
+    in.canvas_width = w;
+    in.canvas_height = h;
+    in.photo_loaded = false;
+    return in;
+}
+
+class PictureCanvas : public ::testing::Test {
+protected:
+    cuivrelle::testing::TempAppData appdata;
+    App app{std::make_unique<RecordingDesktop>()};
+};
+
+TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
+    ASSERT_TRUE(cuivrelle::recipe_image_path("Recette").has_value())
+        << "no picture for a card without recipe: the installed default picture "
+        << cuivrelle::DEFAULT_PICTURE_NAME << " is missing";
+
+    app.draw_picture();
+    ASSERT_TRUE(app.canvas->card().photo_mode);
+    ASSERT_FALSE(app._photo_img.isNull());
+
+    // The texts of the no-recipe card in photo mode.
+    std::vector<std::string> texts;
+    for (const cuivrelle::CardItem& item : app.canvas->card().items) {
+        if (item.kind == cuivrelle::ItemKind::Text) texts.push_back(item.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Recette", "Monde \u2022 Cuisine \u2022 photo représentative",
+                                               "", "Orvaleine"}));
+
+    // A canvas larger than the picture, so that the background shows around it.
+    const int canvas_w = app._photo_img.width() + 400, canvas_h = app._photo_img.height() + 400;
+    app.canvas->resize(canvas_w, canvas_h);
+    app.draw_picture();
+    const CardLayout& card = app.canvas->card();
+    ASSERT_TRUE(card.photo_mode);
+    EXPECT_EQ(card.width, canvas_w);
+    EXPECT_EQ(card.height, canvas_h);
+
+    const QImage image = paint(card, app._photo_img);
+    const double w = card.width, h = card.height;
+    EXPECT_EQ(colour_at(image, 10, 10), "#FFFFFF") << "the title band";
+    EXPECT_EQ(colour_at(image, w - 10, 100), "#FFFFFF") << "the title band";
+    EXPECT_EQ(colour_at(image, 5, h / 2), "#F8FAFC") << "the background left of the picture";
+    EXPECT_EQ(colour_at(image, w - 5, h / 2 + 50), "#F8FAFC") << "the background right of the picture";
+
+    // The picture sits at its natural size, centred: its middle pixel lands in the canvas's middle.
+    const QColor expected =
+        app._photo_img.pixelColor(app._photo_img.width() / 2, app._photo_img.height() / 2);
+    const QColor painted = image.pixelColor(static_cast<int>(w / 2), static_cast<int>(h / 2));
+    EXPECT_LE(std::abs(expected.red() - painted.red()), 16);
+    EXPECT_LE(std::abs(expected.green() - painted.green()), 16);
+    EXPECT_LE(std::abs(expected.blue() - painted.blue()), 16);
+    // Just outside the picture's edge the background shows again.
+    const double right_edge = w / 2 + app._photo_img.width() / 2.0;
+    EXPECT_EQ(colour_at(image, right_edge + 3, h / 2), "#F8FAFC");
+}
+
+TEST_F(PictureCanvas, IllustrationModePlateAndBackground) {
+    const double w = 900, h = 600;
+    const CardLayout card = cuivrelle::picture_card_items(no_recipe_input(w, h));
+    ASSERT_FALSE(card.photo_mode);
+    const QImage image = paint(card, QImage());
+    const double cx = w / 2, cy = h / 2 + 30;
+
+    EXPECT_EQ(colour_at(image, cx - 200, cy), "#E5E7EB") << "the plate's rim";
+    EXPECT_EQ(colour_at(image, cx - 150, cy), "#FFFFFF") << "the plate's centre";
+    EXPECT_EQ(colour_at(image, 5, h - 5), "#F8FAFC") << "the background";
+    EXPECT_EQ(colour_at(image, w - 5, 5), "#F8FAFC") << "the background";
+    EXPECT_EQ(colour_at(image, cx - 100, cy), "#F59E0B") << "the default illustration's dish";
+}
+
+TEST_F(PictureCanvas, IllustrationShapesArePaintedWhereTheyBelong) {
+    const double w = 900, h = 600;
+    const double cx = w / 2, cy = h / 2 + 30;
+    struct Probe {
+        double x, y;
+        const char* colour;
+        const char* what;
+    };
+    struct Case {
+        const char* title;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        // Pie slices open upwards: angles run counter-clockwise from 3 o'clock.
+        {"Croissants au beurre",
+         {{cx, cy - 65, "#D97706", "outer slice above the inner one"},
+          {cx, cy - 20, "#F59E0B", "inner slice"},
+          {cx, cy + 60, "#FFFFFF", "the plate below the slices' centre"}}},
+        // A rectangle with an outline is filled too.
+        {"Pain d'épices traditionnel",
+         {{cx, cy + 40, "#92400E", "the loaf"}, {cx, cy - 60, "#B45309", "the glazed top"}}},
+        {"Choucroute garnie", {{cx, cy, "#DC2626", "the sausage"}}},
+        {"Pizza napolitaine",
+         {{cx - 110, cy, "#F59E0B", "the crust"}, {cx, cy - 60, "#DC2626", "the sauce"}}},
+        {"Sushi maki saumon",
+         {{cx - 120, cy, "#F97316", "the first roll's filling"},
+          {cx - 120 + 15, cy, "#FFFFFF", "its rice"},
+          {cx - 120 + 24, cy, "#111827", "its seaweed"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const CardLayout card = cuivrelle::picture_card_items(recipe_input(c.title, w, h));
+        const QImage image = paint(card, QImage());
+        for (const Probe& p : c.probes) EXPECT_EQ(colour_at(image, p.x, p.y), p.colour) << p.what;
+        EXPECT_EQ(colour_at(image, 5, h - 5), "#F8FAFC");
+    }
+}
+
+TEST_F(PictureCanvas, RecipePhotoFoundBySlugElseTheDefaultPicture) {
+    const QString folder = QStringLiteral(CUIVRELLE_BINARY_DIR "/share/cuivrelle/images_recettes/");
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Croissants au beurre"), QStringLiteral("croissants_au_beurre.png")},
+        {QStringLiteral("Crème pâtissière"), QStringLiteral("creme_patissiere.png")},
+        {QStringLiteral("Tarte Tatin"), QStringLiteral("plat_representatif.png")},
+    };
+    for (const auto& [title, file] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        app.search_var->setText(title);
+        app.search_recipes();
+        ASSERT_TRUE(app.current.has_value());
+        ASSERT_EQ(QString::fromStdString(app.current->title), title);
+        ASSERT_TRUE(app.canvas->card().photo_mode);
+        const QImage expected(folder + file);
+        ASSERT_FALSE(expected.isNull()) << "cannot read " << file.toStdString();
+        EXPECT_TRUE(app._photo_img.convertToFormat(QImage::Format_RGB32) ==
+                    expected.convertToFormat(QImage::Format_RGB32))
+            << "another picture is shown";
+    }
+}
+
+TEST_F(PictureCanvas, SmallCanvasIsLaidOutAsSixHundredByFourHundred) {
+    app.canvas->resize(500, 300);
+    app.draw_picture();
+    EXPECT_EQ(app.canvas->card().width, 600);
+    EXPECT_EQ(app.canvas->card().height, 400);
+}
+
+}  // namespace

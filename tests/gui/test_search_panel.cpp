@@ -1,0 +1,375 @@
+// The search panel: every key release in the search field, every choice in a filter and the search
+// button run one whole search, which ends in the welcome, results or no-result state.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+#include "ui/desktop.h"
+
+// Readable QString values in failure messages.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using cuivrelle::App;
+using cuivrelle::Recipe;
+using cuivrelle::RecordingDesktop;
+
+const QString NO_RESULT = QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé.");
+
+// Types a text one character at a time, as the keyboard would: a press and a release each.
+void type_text(QWidget* widget, const QString& text) {
+    for (const char32_t c : text.toStdU32String()) {
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+}
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+class SearchPanel : public ::testing::Test {
+protected:
+    cuivrelle::testing::TempAppData appdata;
+    App app{std::make_unique<RecordingDesktop>()};
+
+    QPushButton* button(const char* name) { return app.findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    void choose(QComboBox* box, const QString& value) {
+        const int index = box->findText(value);
+        ASSERT_GE(index, 0) << value.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+
+    QStringList list_lines() {
+        QStringList lines;
+        for (int i = 0; i < app.result_list->count(); ++i) lines << app.result_list->item(i)->text();
+        return lines;
+    }
+
+    int selected_row() {
+        const QList<QListWidgetItem*> selected = app.result_list->selectedItems();
+        return selected.isEmpty() ? -1 : app.result_list->row(selected.first());
+    }
+
+    void expect_welcome_state() {
+        EXPECT_TRUE(app.rows.empty());
+        EXPECT_FALSE(app.current.has_value());
+        EXPECT_EQ(app.result_list->count(), 0);
+        EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QStringLiteral("Bienvenue dans Cuivrelle\n")));
+        EXPECT_EQ(app.recipe_text->toPlainText(), app.steps_text->toPlainText());
+        EXPECT_EQ(app.recipe_text->toPlainText(), app.shop_text->toPlainText());
+        EXPECT_EQ(app.recipe_text->toPlainText().count(QLatin1Char('\n')), 12);
+    }
+
+    // The results state: one line per row, line 0 selected and rendered.
+    void expect_results_state() {
+        ASSERT_FALSE(app.rows.empty());
+        ASSERT_EQ(app.result_list->count(), static_cast<int>(app.rows.size()));
+        for (std::size_t i = 0; i < app.rows.size(); ++i) {
+            const Recipe& r = app.rows[i];
+            EXPECT_EQ(app.result_list->item(static_cast<int>(i))->text(),
+                      q(r.country + " \u2022 " + r.title + "  [" + r.category + "]"))
+                << "line " << i;
+        }
+        EXPECT_EQ(selected_row(), 0);
+        ASSERT_TRUE(app.current.has_value());
+        EXPECT_EQ(app.current->id, app.rows[0].id);
+        EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(q(app.rows[0].title + "\n")));
+    }
+
+    void expect_no_result_state() {
+        EXPECT_TRUE(app.rows.empty());
+        EXPECT_FALSE(app.current.has_value());
+        EXPECT_EQ(app.result_list->count(), 0);
+        EXPECT_EQ(app.recipe_text->toPlainText(), NO_RESULT);
+        EXPECT_EQ(app.steps_text->toPlainText(), NO_RESULT);
+        EXPECT_EQ(app.shop_text->toPlainText(), NO_RESULT);
+    }
+
+    long count_rows(const char* where) {
+        SQLite::Statement st(app.db->conn, std::string("SELECT COUNT(*) FROM recipes WHERE ") + where);
+        st.executeStep();
+        return st.getColumn(0).getInt64();
+    }
+};
+
+TEST_F(SearchPanel, FiltersButtonsAndQuantityFieldAtStart) {
+    QStringList families;
+    for (int i = 0; i < app.category_var->count(); ++i) families << app.category_var->itemText(i);
+    EXPECT_EQ(families,
+              (QStringList{QStringLiteral("Toutes"), QStringLiteral("Cuisine"), QStringLiteral("Pâtisserie"),
+                           QStringLiteral("Boulangerie"), QStringLiteral("Technique")}));
+    ASSERT_GT(app.country_var->count(), 1);
+    EXPECT_EQ(app.country_var->itemText(0), QStringLiteral("Tous"));
+    EXPECT_GE(app.country_var->findText(QStringLiteral("Maroc")), 1);
+    // Values can only be chosen from the lists.
+    EXPECT_FALSE(app.country_var->isEditable());
+    EXPECT_FALSE(app.category_var->isEditable());
+
+    const std::vector<std::pair<const char*, QString>> buttons = {
+        {"recalc_button", QStringLiteral("\U0001F501 Recalculer quantités")},
+        {"search_button", QStringLiteral("\U0001F50E Rechercher")},
+        {"export_button", QStringLiteral("\U0001F4C4 Exporter PDF")},
+        {"photo_button", QStringLiteral("\U0001F4F8 Photo libre pour cette recette")},
+    };
+    for (const auto& [name, text] : buttons) {
+        QPushButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), text);
+    }
+
+    EXPECT_TRUE(app.qty_var->text().isEmpty());
+    EXPECT_EQ(app.qty_unit_label->text(), QStringLiteral("base"));
+    EXPECT_EQ(app.result_list->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(SearchPanel, EachWelcomeExampleFindsItsRecipeOnLineZero) {
+    const std::vector<std::pair<QString, std::string>> cases = {
+        {QStringLiteral("Poulet basquaise"), "Poulet basquaise"},
+        {QStringLiteral("Crème pâtissière"), "Crème pâtissière"},
+        {QStringLiteral("Pizza napolitaine"), "Pizza napolitaine"},
+        {QStringLiteral("Sauce béarnaise"), "Sauce béarnaise"},
+        {QStringLiteral("Tajine d'agneau"), "Tajine d'agneau aux pruneaux"},
+        {QStringLiteral("Flan pâtissier"), "Flan pâtissier"},
+    };
+    for (const auto& [typed, title] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        app.search_var->clear();
+        type_text(app.search_var, typed);
+        EXPECT_EQ(app.search_var->text(), typed);
+        expect_results_state();
+        ASSERT_TRUE(app.current.has_value());
+        EXPECT_EQ(app.current->title, title);
+        EXPECT_TRUE(app.result_list->item(0)->text().contains(q(" \u2022 " + title + "  [")));
+    }
+}
+
+TEST_F(SearchPanel, BlankQueryWithBothFiltersOffGivesTheWelcomeState) {
+    type_text(app.search_var, QStringLiteral("pain"));
+    expect_results_state();
+
+    // Erase the word, then type blanks only, the ideographic space included.
+    app.search_var->clear();
+    type_text(app.search_var, QString::fromStdU32String(U"   \u3000 "));
+    expect_welcome_state();
+}
+
+TEST_F(SearchPanel, CountryWithBlankQueryListsThatCountrysRecipes) {
+    type_text(app.search_var, QStringLiteral("  "));
+    choose(app.country_var, QStringLiteral("Maroc"));
+    expect_results_state();
+    ASSERT_EQ(app.result_list->count(), 3);
+    for (const Recipe& r : app.rows) EXPECT_NE(r.country.find("Maroc"), std::string::npos) << r.title;
+    // An empty query ranks by country, then family, then title.
+    for (std::size_t i = 1; i < app.rows.size(); ++i) {
+        const Recipe& a = app.rows[i - 1];
+        const Recipe& b = app.rows[i];
+        EXPECT_LE(std::tie(a.country, a.category, a.title), std::tie(b.country, b.category, b.title));
+    }
+    bool has_tajine = false;
+    for (const Recipe& r : app.rows) has_tajine = has_tajine || r.title == "Tajine d'agneau aux pruneaux";
+    EXPECT_TRUE(has_tajine);
+}
+
+TEST_F(SearchPanel, FamilyTechniqueThenTousToutesBackToWelcome) {
+    choose(app.category_var, QStringLiteral("Technique"));
+    expect_results_state();
+    EXPECT_EQ(app.result_list->count(), count_rows("category = 'Technique'"));
+    for (const Recipe& r : app.rows) EXPECT_EQ(r.category, "Technique") << r.title;
+
+    choose(app.category_var, QStringLiteral("Toutes"));
+    expect_welcome_state();
+}
+
+TEST_F(SearchPanel, NoResultMessageLeavesTheQuantityFieldAlone) {
+    type_text(app.search_var, QStringLiteral("Pain d'épices traditionnel"));
+    expect_results_state();
+    app.qty_entry->setText(QStringLiteral("3 à 4"));
+
+    // One key release on the whole word: its first letters alone would find other recipes.
+    app.search_var->setText(QStringLiteral("zzzz"));
+    QTest::keyClick(app.search_var, Qt::Key_End);
+    expect_no_result_state();
+    EXPECT_EQ(app.qty_var->text(), QStringLiteral("3 à 4"));
+    EXPECT_EQ(app.qty_unit_label->text(), QStringLiteral("base"));
+}
+
+TEST_F(SearchPanel, KeysThatLeaveTheTextUnchangedStillRerunTheSearch) {
+    const std::vector<std::pair<const char*, Qt::Key>> keys = {
+        {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home},
+        {"End", Qt::Key_End},   {"Shift", Qt::Key_Shift},
+    };
+    type_text(app.search_var, QStringLiteral("pain"));
+    expect_results_state();
+    ASSERT_GE(app.result_list->count(), 3);
+    const QStringList lines = list_lines();
+
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name);
+        app.result_list->setCurrentRow(2);  // the user picks another line: it is rendered
+        ASSERT_EQ(selected_row(), 2);
+        ASSERT_EQ(app.current->id, app.rows[2].id);
+
+        QTest::keyClick(app.search_var, key);
+        EXPECT_EQ(app.search_var->text(), QStringLiteral("pain"));
+        EXPECT_EQ(list_lines(), lines);
+        expect_results_state();
+    }
+}
+
+TEST_F(SearchPanel, SearchButtonRerunsTheSearchAndReselectsLineZero) {
+    QPushButton* search = button("search_button");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), QStringLiteral("\U0001F50E Rechercher"));
+    app.search_var->setText(QStringLiteral("tarte"));  // no key released: nothing ran yet
+    ASSERT_TRUE(app.rows.empty());
+
+    search->click();
+    expect_results_state();
+    ASSERT_GE(app.result_list->count(), 2);
+    const QStringList lines = list_lines();
+
+    app.result_list->setCurrentRow(1);
+    ASSERT_EQ(app.current->id, app.rows[1].id);
+    search->click();
+    EXPECT_EQ(list_lines(), lines);
+    expect_results_state();
+}
+
+TEST_F(SearchPanel, ANewSearchNeverUsesALineOfThePreviousList) {
+    type_text(app.search_var, QStringLiteral("pain"));
+    ASSERT_GE(app.result_list->count(), 4);
+    app.result_list->setCurrentRow(3);
+
+    app.search_var->clear();
+    type_text(app.search_var, QStringLiteral("Tarte Tatin"));
+    expect_results_state();
+    EXPECT_EQ(app.current->title, "Tarte Tatin");
+}
+
+TEST_F(SearchPanel, EachSearchRendersExactlyOnce) {
+    QSignalSpy recipe_changes(app.recipe_text, &QPlainTextEdit::textChanged);
+    QSignalSpy steps_changes(app.steps_text, &QPlainTextEdit::textChanged);
+
+    // One rendering must rewrite the pane exactly once; learn that count from a direct rendering.
+    app.search_var->setText(QStringLiteral("croissant"));
+    button("search_button")->click();
+    ASSERT_FALSE(app.rows.empty());
+    recipe_changes.clear();
+    steps_changes.clear();
+    app.show_selected();
+    const qsizetype per_rendering = recipe_changes.count();
+    ASSERT_GE(per_rendering, 1);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> triggers = {
+        {"search button", [&] { button("search_button")->click(); }},
+        {"key release in the search field", [&] { QTest::keyClick(app.search_var, Qt::Key_End); }},
+        {"typed character", [&] { type_text(app.search_var, QStringLiteral("s")); }},
+        {"country chosen", [&] { choose(app.country_var, QStringLiteral("France")); }},
+        {"family chosen", [&] { choose(app.category_var, QStringLiteral("Pâtisserie")); }},
+    };
+    for (const auto& [name, trigger] : triggers) {
+        SCOPED_TRACE(name);
+        recipe_changes.clear();
+        steps_changes.clear();
+        trigger();
+        ASSERT_FALSE(app.rows.empty());
+        EXPECT_EQ(recipe_changes.count(), per_rendering);
+        EXPECT_EQ(steps_changes.count(), per_rendering);
+    }
+
+    // Text typed into a pane is replaced by the next search.
+    app.steps_text->setPlainText(QStringLiteral("notes of the user"));
+    button("search_button")->click();
+    EXPECT_TRUE(app.steps_text->toPlainText().startsWith(q("Méthode détaillée - " + app.current->title)));
+}
+
+TEST_F(SearchPanel, UnusualQueriesGiveAConsistentStateWithoutCrash) {
+    struct Case {
+        const char* name;
+        QString query;
+    };
+    const std::vector<Case> cases = {
+        {"control characters", QString::fromStdU32String(U"\u0001pou\u0007let\u001B\u007F")},
+        {"control characters around a word", QString::fromStdU32String(U"\u0002tarte\u0003")},
+        {"emoji", QString::fromStdU32String(U"\U0001F355\U0001F468\u200D\U0001F373")},
+        {"lone combining mark", QString::fromStdU32String(U"\u0301")},
+        {"combining marks only", QString::fromStdU32String(U"\u0301\u0308\u0327")},
+        {"lone surrogate", QString(QChar(0xD800))},
+        {"ideographic", QString::fromStdU32String(U"寿司")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.search_var->setText(c.query);
+        QTest::keyClick(app.search_var, Qt::Key_End);
+        ASSERT_EQ(app.result_list->count(), static_cast<int>(app.rows.size()));
+        if (app.rows.empty()) {
+            expect_no_result_state();
+        } else {
+            expect_results_state();
+        }
+    }
+
+    // A query of marks only folds to nothing and lists the whole collection.
+    app.search_var->clear();
+    type_text(app.search_var, QString::fromStdU32String(U"\u0301"));
+    ASSERT_EQ(app.search_var->text(), QString::fromStdU32String(U"\u0301"));
+    expect_results_state();
+    EXPECT_EQ(app.result_list->count(), count_rows("1"));
+
+    // Emoji typed at the keyboard, joined sequence included.
+    app.search_var->clear();
+    const QString emoji = QString::fromStdU32String(U"\U0001F355 \U0001F468\u200D\U0001F373");
+    type_text(app.search_var, emoji);
+    ASSERT_EQ(app.search_var->text(), emoji);
+    ASSERT_EQ(app.result_list->count(), static_cast<int>(app.rows.size()));
+    if (app.rows.empty()) {
+        expect_no_result_state();
+    } else {
+        expect_results_state();
+    }
+}
+
+TEST_F(SearchPanel, HundredThousandCharacterQuery) {
+    QString words;
+    while (words.size() < 100000 - 5) words += QStringLiteral("poulet ");
+    words.truncate(100000 - 5);
+
+    // A long query of words that the poultry recipes hold finds them.
+    app.search_var->setText(words);
+    QTest::keyClick(app.search_var, Qt::Key_End);
+    expect_results_state();
+    ASSERT_TRUE(app.current.has_value());
+    EXPECT_NE(app.current->title.find("oulet"), std::string::npos) << app.current->title;
+
+    // The whole text counts: one word that no recipe holds, at its very end, finds nothing.
+    const QString query = words + QStringLiteral(" zzzz");
+    ASSERT_EQ(query.size(), 100000);
+    app.search_var->setText(query);
+    ASSERT_EQ(app.search_var->text().size(), 100000) << "the search field did not keep the whole query";
+    QTest::keyClick(app.search_var, Qt::Key_End);
+    expect_no_result_state();
+}
+
+}  // namespace
