@@ -443,15 +443,8 @@ TEST(PdfBuild, LengthCountsTheEncodedBytes) {
 
 // --- Writing the file ----------------------------------------------------------------------------
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using cuivrelle::testing::read_file;
+using cuivrelle::testing::write_file;
 
 std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;

@@ -55,11 +55,6 @@ void exec(const std::filesystem::path& file, const std::string& sql) {
     db.exec(sql);
 }
 
-std::string read_bytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::vector<std::string> CURRENT_COLUMNS{
     "id",          "title",    "country",     "region",     "category",    "type",
     "difficulty",  "time",     "servings",    "yield_type", "base_amount", "target_unit",
@@ -223,7 +218,7 @@ TEST(RecipeStore, FileThatIsNotADatabaseFailsAndIsLeftAsItWas) {
     } catch (const StoreError& e) {
         EXPECT_NE(e.cause().find("not a database"), std::string::npos) << e.cause();
     }
-    EXPECT_EQ(read_bytes(appdata.db_file()), garbage);
+    EXPECT_EQ(testing::read_file(appdata.db_file()), garbage);
     const auto folder = std::distance(std::filesystem::directory_iterator(appdata.data_dir()),
                                       std::filesystem::directory_iterator());
     EXPECT_EQ(folder, 1) << "no journal or other file left beside it";

@@ -33,15 +33,8 @@ using cuivrelle::RecordingDesktop;
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using cuivrelle::testing::read_file;
+using cuivrelle::testing::write_file;
 
 QString qpath(const fs::path& path) {
     return QString::fromStdString(path.string());

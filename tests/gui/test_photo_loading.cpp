@@ -37,9 +37,7 @@ protected:
         image.fill(colour);
         ASSERT_TRUE(image.save(QString::fromStdString((folder_ / name).string())));
     }
-    void write_bytes(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
+    void write_bytes(const std::string& name, const std::string& bytes) { testing::write_file(folder_ / name, bytes); }
     const CardLayout& redraw() {
         app_->draw_picture();
         return app_->canvas->card();
@@ -56,8 +54,7 @@ TEST_F(PhotoLoading, UnreadablePicturesLeadToTheIllustrationWithNoPictureKept) {
     ASSERT_FALSE(app_->_photo_img.isNull());
 
     // A PNG cut in half, a text file named .png, an empty file, and a folder standing in its place.
-    std::ifstream in(folder_ / "plat_representatif.png", std::ios::binary);
-    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string good = testing::read_file(folder_ / "plat_representatif.png");
     const std::string damaged[] = {good.substr(0, good.size() / 2), "pas une image", ""};
     for (const std::string& bytes : damaged) {
         write_bytes("plat_representatif.png", bytes);

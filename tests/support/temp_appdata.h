@@ -27,4 +27,8 @@ private:
 // A fresh empty folder under the system's temporary folder, removed by the caller.
 std::filesystem::path make_temp_dir(const std::string& prefix);
 
+// A whole file as bytes (empty when it cannot be read), and a file written whole.
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
 }  // namespace cuivrelle::testing
