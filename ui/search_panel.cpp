@@ -170,7 +170,15 @@ void App::search_recipes() {
         return;
     }
 
-    rows = db->search(query.toStdString(), country.toStdString(), category.toStdString());
+    try {
+        rows = db->search(query.toStdString(), country.toStdString(), category.toStdString());
+    } catch (const std::exception&) {
+        // A failed read (the file damaged or locked by another program) ends this search with the
+        // list emptied; an exception must not cross the event loop, so the window stays open and
+        // the next key release searches again.
+        rows.clear();
+        return;
+    }
     {
         // Selecting line 0 from here must not render it a second time through the selection signal.
         const QSignalBlocker blocker(result_list);

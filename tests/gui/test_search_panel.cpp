@@ -373,3 +373,30 @@ TEST_F(SearchPanel, HundredThousandCharacterQuery) {
 }
 
 }  // namespace
+
+namespace cuivrelle {
+namespace {
+
+TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
+    testing::TempAppData appdata;
+    App app(std::make_unique<RecordingDesktop>());
+    app.search_var->setText(QStringLiteral("pain"));
+    app.search_recipes();
+    ASSERT_FALSE(app.rows.empty());
+    const std::string shown = app.recipe_text->toPlainText().toStdString();
+
+    // Another program takes the table away.
+    app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
+    EXPECT_NO_THROW(app.search_recipes());
+    EXPECT_EQ(app.result_list->count(), 0);
+    EXPECT_TRUE(app.rows.empty());
+    EXPECT_EQ(app.recipe_text->toPlainText().toStdString(), shown);
+
+    // Once it is back, the next search works again.
+    app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
+    app.search_recipes();
+    EXPECT_GT(app.result_list->count(), 0);
+}
+
+}  // namespace
+}  // namespace cuivrelle
