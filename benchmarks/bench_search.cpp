@@ -44,10 +44,18 @@ struct Store {
     std::unique_ptr<RecipeDB> db;
 };
 
+Store& builtin_store() {
+    static Store store(0);
+    return store;
+}
+
+Store& large_store() {
+    static Store store(10000 - 116);
+    return store;
+}
+
 void run_search(benchmark::State& state, const char* query, const char* country) {
-    static Store small(0);
-    static Store large(10000 - 116);
-    Store& store = state.range(0) == 0 ? small : large;
+    Store& store = state.range(0) == 0 ? builtin_store() : large_store();
     for (auto _ : state) benchmark::DoNotOptimize(store.db->search(query, country, "Toutes"));
 }
 

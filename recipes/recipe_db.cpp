@@ -144,7 +144,9 @@ std::filesystem::path open_db_path() {
 
 SQLite::Database open_connection(const std::filesystem::path& path) {
     try {
-        return SQLite::Database(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
+        // One connection, used by the event thread only: SQLite's per-call locking would only cost time.
+        return SQLite::Database(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+                                5000);
     } catch (const SQLite::Exception& e) {
         throw StoreError(path, e.what());
     }

@@ -34,6 +34,8 @@ auto whole_row(const Recipe& r) {
 // The row's score against the folded query, or nothing when a query word is missing from it.
 std::optional<long> score_folded(const std::string& folded_query, const std::vector<std::string>& words,
                                  const Recipe& r, std::string& body) {
+    // Without query words every row stays with score 0: nothing to fold.
+    if (words.empty()) return 0;
     const std::string title = norm(r.title);
     const std::string keywords = norm(r.keywords);
     body.clear();

@@ -1,5 +1,8 @@
 #include "recipes/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace cuivrelle {
 
 namespace {
@@ -104,8 +107,24 @@ std::string sanitize_utf8(std::string_view text) {
     char32_t cp = 0;
     const std::size_t size = text.size();
     while (pos < size) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+        // Eight ASCII bytes at a time.
+        if (pos + 8 <= size) {
+            std::uint64_t block;
+            std::memcpy(&block, text.data() + pos, 8);
+            if ((block & 0x8080808080808080ULL) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
+        const auto b0 = static_cast<unsigned char>(text[pos]);
+        if (b0 < 0x80) {
             ++pos;
+            continue;
+        }
+        // Two-byte sequences (Latin letters with accents) are the common case in French text.
+        if (b0 >= 0xC2 && b0 <= 0xDF && pos + 1 < size &&
+            (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80) {
+            pos += 2;
             continue;
         }
         const std::size_t start = pos;
