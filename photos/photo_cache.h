@@ -3,7 +3,6 @@
 // and its modification time, all checked at every redraw, so a replaced file is never shown stale.
 
 #include <QImage>
-#include <QString>
 #include <cstdint>
 #include <filesystem>
 

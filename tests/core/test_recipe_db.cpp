@@ -60,6 +60,12 @@ const std::vector<std::string> CURRENT_COLUMNS{
     "difficulty",  "time",     "servings",    "yield_type", "base_amount", "target_unit",
     "piece_count", "keywords", "ingredients", "steps",      "tips",        "shopping"};
 
+// The table as an older version made it, without the four yield columns.
+constexpr const char* OLDER_TABLE =
+    "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region TEXT,"
+    " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, keywords TEXT,"
+    " ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT)";
+
 TEST(RecipeStore, FirstStartCreatesFolderFileAndSeedsInCollectionOrder) {
     TempAppData appdata;
     ASSERT_FALSE(std::filesystem::exists(appdata.data_dir()));
@@ -87,9 +93,7 @@ TEST(RecipeStore, OlderTableGetsTheFourLaterColumnsAfterShopping) {
     TempAppData appdata;
     std::filesystem::create_directories(appdata.data_dir());
     exec(appdata.db_file(),
-         "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region TEXT,"
-         " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, keywords TEXT,"
-         " ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT);"
+         std::string(OLDER_TABLE) + ";"
          "INSERT INTO recipes(title, country, category) VALUES('Soupe de grand-mère', 'France', 'Cuisine');"
          "INSERT INTO recipes(title, country) VALUES('Croissants au beurre', 'ailleurs');");
     RecipeDB db;
@@ -248,10 +252,7 @@ TEST(RecipeStore, TwoCopiesStartedTogetherOnAnEmptyTableSeedItOnce) {
         // An older table, empty: both copies race for the migration and the seeding.
         std::filesystem::create_directories(appdata.data_dir());
         exec(appdata.db_file(),
-             "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region "
-             "TEXT,"
-             " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, keywords TEXT,"
-             " ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT)");
+             OLDER_TABLE);
         std::vector<pid_t> children;
         for (int i = 0; i < 2; ++i) {
             const pid_t pid = fork();
