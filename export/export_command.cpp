@@ -5,6 +5,8 @@
 
 namespace cuivrelle {
 
+std::string App::export_text_for_current() const { return build_export_text(*current); }
+
 void App::export_pdf_simple() {
     if (!current) {
         desktop().warning(this, QStringLiteral("Export"), QStringLiteral("Choisis d'abord une recette."));
@@ -14,7 +16,7 @@ void App::export_pdf_simple() {
     const QString path = desktop().save_file_name(this, suggested, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
     try {
-        write_basic_pdf(std::filesystem::path(path.toStdString()), build_export_text(*current));
+        write_basic_pdf(std::filesystem::path(path.toStdString()), export_text_for_current());
     } catch (const std::exception& e) {
         desktop().error(this, QStringLiteral("Export PDF"),
                         QStringLiteral("Impossible de générer le PDF : ") + QString::fromUtf8(e.what()));

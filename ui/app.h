@@ -62,6 +62,8 @@ public:
 
     // Export (export/export_command.cpp).
     void export_pdf_simple();
+    // The text that the export and the printing lay out for the current recipe (which must exist).
+    std::string export_text_for_current() const;
 
     Desktop& desktop() { return *desktop_; }
     // Where the pictures are looked up and the photo folder lies: the executable's folders, or

@@ -32,6 +32,15 @@ QString SystemDesktop::save_file_name(QWidget* parent, const QString& suggested_
     return files.isEmpty() ? QString() : files.first();
 }
 
+QString SystemDesktop::open_file_name(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+bool SystemDesktop::confirm(QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 bool SystemDesktop::open_folder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 bool SystemDesktop::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }

@@ -19,6 +19,10 @@ public:
     // The chosen path, or an empty text when the user cancels.
     virtual QString save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
                                    const QString& default_suffix) = 0;
+    // The chosen existing file, or an empty text when the user cancels.
+    virtual QString open_file_name(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // A yes/no question; true only for yes.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
     // Shows a folder in the file manager; false when the desktop refuses.
     virtual bool open_folder(const QString& path) = 0;
     // Opens an address (or a local path) in the web browser; false when the desktop refuses.
@@ -32,6 +36,8 @@ public:
     void error(QWidget* parent, const QString& title, const QString& text) override;
     QString save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
                            const QString& default_suffix) override;
+    QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
+    bool confirm(QWidget* parent, const QString& title, const QString& text) override;
     bool open_folder(const QString& path) override;
     bool open_url(const QUrl& url) override;
 };
@@ -64,6 +70,14 @@ public:
         save_requests.push_back({suggested_name, filter, default_suffix});
         return save_answer;
     }
+    QString open_file_name(QWidget*, const QString& title, const QString& filter) override {
+        open_requests.push_back({title, filter});
+        return open_answer;
+    }
+    bool confirm(QWidget*, const QString& title, const QString& text) override {
+        confirmations.push_back({"confirm", title, text});
+        return confirm_answer;
+    }
     bool open_folder(const QString& path) override {
         opened_folders.push_back(path);
         return folder_answer;
@@ -73,7 +87,16 @@ public:
         return url_answer;
     }
 
+    struct OpenRequest {
+        QString title;
+        QString filter;
+    };
+
     std::vector<Message> messages;
+    std::vector<Message> confirmations;
+    std::vector<OpenRequest> open_requests;
+    QString open_answer;
+    bool confirm_answer = true;
     std::vector<SaveRequest> save_requests;
     std::vector<QString> opened_folders;
     std::vector<QUrl> opened_urls;
