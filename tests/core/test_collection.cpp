@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 
 #include "recipes/collection.h"
@@ -324,6 +326,83 @@ TEST(Collection, CountriesAndCategories) {
     EXPECT_EQ(COUNTRIES, expected);
     EXPECT_EQ(CATEGORIES,
               (std::vector<std::string>{"Toutes", "Cuisine", "Pâtisserie", "Boulangerie", "Technique"}));
+}
+
+// Rules of form that hold over the whole collection. Labelling: a section label ("Sirop : 300 g sucre")
+// stands on every line of its section, and the labelled sections come after the plain lines, so that a
+// line after a labelled one can never belong to its section unseen. Records whose shopping list is
+// derived from their ingredients carry no labels, since the labels would show up in the list.
+
+// "Label : rest" where the label holds no digit; returns the label, or nothing.
+std::optional<std::string> section_label(const std::string& line) {
+    const std::size_t colon = line.find(" : ");
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    const std::string label = line.substr(0, colon);
+    if (std::any_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return label;
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& sep) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(sep, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + sep.size();
+    }
+    return parts;
+}
+
+TEST(CollectionForm, SectionLabelsOneWayAndNeverInShopping) {
+    for (const Recipe& r : RECIPES) {
+        SCOPED_TRACE(r.title);
+        std::vector<std::string> seen;  // labels in order of their sections
+        for (const std::string& line : lines_of(r.ingredients)) {
+            const auto label = section_label(line);
+            if (!label) {
+                EXPECT_TRUE(seen.empty()) << "plain line after a labelled section: " << line;
+                continue;
+            }
+            if (seen.empty() || seen.back() != *label) {
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), *label), 0) << "section split: " << line;
+                seen.push_back(*label);
+            }
+            EXPECT_GT(line.size(), label->size() + 3) << line;
+        }
+        for (const std::string& item : split(r.shopping, ", ")) {
+            EXPECT_FALSE(section_label(item).has_value()) << "label in the shopping list: " << item;
+        }
+    }
+}
+
+TEST(CollectionForm, OneSmallVolumeUnitAndPlainQuantities) {
+    // A quantity in centilitres or millilitres, in the ingredients or the method.
+    const std::regex cl(R"((^|[^0-9,])[0-9]+(,[0-9]+)? ?cl\b)");
+    const std::regex ml(R"((^|[^0-9,])[0-9]+(,[0-9]+)? ?ml\b)");
+    // A count of slices, leaves or cloves names what it counts with "de" ("8 tranches de jambon").
+    const std::regex count_without_de(R"(^[0-9]+ (tranches?|feuilles?|gousses?) (?!de |d'))");
+    struct Spelling {
+        const char* wrong;
+        const char* right;
+    } const spellings[] = {{"gousse vanille", "gousse de vanille"}, {"farine 00", "farine type 00"}};
+    for (const Recipe& r : RECIPES) {
+        SCOPED_TRACE(r.title);
+        const std::string method = r.ingredients + "\n" + r.steps;
+        EXPECT_FALSE(std::regex_search(method, cl) && std::regex_search(method, ml))
+            << "centilitres and millilitres in one recipe";
+        for (const std::string& line : lines_of(r.ingredients)) {
+            const std::string quantity = line.substr(0, line.find(' '));
+            EXPECT_EQ(quantity.find('/'), std::string::npos) << "fraction: " << line;
+            EXPECT_FALSE(std::regex_search(line, count_without_de)) << line;
+        }
+        std::string texts = r.ingredients + "\n" + r.steps + "\n" + r.shopping;
+        std::transform(texts.begin(), texts.end(), texts.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        for (const Spelling& s : spellings) {
+            EXPECT_EQ(texts.find(s.wrong), std::string::npos) << "write \"" << s.right << "\"";
+        }
+    }
 }
 
 }  // namespace
