@@ -338,8 +338,11 @@ YieldFields read_yield(const json* v, const std::string& recipe) {
         fields.base_amount = *chosen->amount;
         if (!chosen->unit.empty()) fields.target_unit = chosen->unit;
     }
-    const auto described = std::find_if(items.begin(), items.end(), [](const YieldItem& i) { return !i.text.empty(); });
-    if (described != items.end()) {
+    // The fullest text says most: ["8 parts", "Pour 8 parts • 1 moule de 26 cm"].
+    const auto described = std::max_element(items.begin(), items.end(), [](const YieldItem& a, const YieldItem& b) {
+        return a.text.size() < b.text.size();
+    });
+    if (described != items.end() && !described->text.empty()) {
         fields.servings = described->text;
     } else if (chosen != items.end()) {
         fields.servings = "Pour " + format_number_fr(fields.base_amount) + " " + fields.target_unit;
@@ -540,7 +543,7 @@ Recipe read_recipe(const json& o) {
     r.tips = join(tips, "\n");
 
     read_extension(o, r);
-    return r;
+    return normalized_own_recipe(r);
 }
 
 json parse_json(std::string_view text) {
