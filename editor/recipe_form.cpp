@@ -78,7 +78,10 @@ QComboBox* choice_field(QWidget* parent, const char* name, const QStringList& va
     box->setFont(ui_font(11));
     box->setEditable(editable);
     box->addItems(values);
-    if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->lineEdit()->setFont(ui_font(11));
+    }
     return box;
 }
 
@@ -250,6 +253,8 @@ void RecipeForm::set_fields(const Recipe& r) {
     steps_->setPlainText(q(r.steps));
     tips_->setPlainText(q(r.tips));
     shopping_->setText(q(r.shopping));
+    // Long texts show their beginning.
+    for (QLineEdit* field : findChildren<QLineEdit*>()) field->setCursorPosition(0);
     update_yield_label();
 }
 
