@@ -12,7 +12,9 @@ namespace cuivrelle {
 
 namespace {
 
-QString guillemets(const std::string& title) { return QStringLiteral("« ") + QString::fromStdString(title) + QStringLiteral(" »"); }
+QString guillemets(const std::string& title) {
+    return QStringLiteral("« ") + QString::fromStdString(title) + QStringLiteral(" »");
+}
 
 const QString CHOOSE_FIRST = QStringLiteral("Choisis d'abord une recette.");
 
@@ -20,9 +22,13 @@ const QString CHOOSE_FIRST = QStringLiteral("Choisis d'abord une recette.");
 
 RecipeEditor::RecipeEditor(App& app) : app_(app) {}
 
-RecipeForm* RecipeEditor::form() const { return form_.data(); }
+RecipeForm* RecipeEditor::form() const {
+    return form_.data();
+}
 
-bool RecipeEditor::current_is_own() const { return app_.current && !is_builtin_title(app_.current->title); }
+bool RecipeEditor::current_is_own() const {
+    return app_.current && !is_builtin_title(app_.current->title);
+}
 
 std::optional<Recipe> RecipeEditor::stored_current() {
     if (!app_.current || !app_.current->id) return std::nullopt;
@@ -33,7 +39,8 @@ std::optional<Recipe> RecipeEditor::stored_current() {
     }
 }
 
-void RecipeEditor::open_form(const QString& heading, const Recipe& initial, std::optional<std::int64_t> editing) {
+void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
+                             std::optional<std::int64_t> editing) {
     if (form_) form_->close();
     const auto save = [this, editing](const Recipe& recipe) -> QString {
         try {
@@ -72,11 +79,12 @@ void RecipeEditor::edit_recipe() {
         return;
     }
     if (!current_is_own()) {
-        if (app_.desktop().confirm(&app_, title,
-                                   guillemets(app_.current->title) +
-                                       QStringLiteral(" est une recette du livre : le programme la rétablit telle "
-                                                      "quelle à chaque démarrage.\n\nLa copier dans tes recettes "
-                                                      "pour la modifier ?"))) {
+        if (app_.desktop().confirm(
+                &app_, title,
+                guillemets(app_.current->title) +
+                    QStringLiteral(" est une recette du livre : le programme la rétablit telle "
+                                   "quelle à chaque démarrage.\n\nLa copier dans tes recettes "
+                                   "pour la modifier ?"))) {
             copy_recipe();
         }
         return;
@@ -99,7 +107,9 @@ void RecipeEditor::copy_recipe() {
     try {
         copy.title = copy_title(*app_.db, copy.title);
     } catch (const std::exception& e) {
-        app_.desktop().error(&app_, title, QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
+        app_.desktop().error(
+            &app_, title,
+            QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
         return;
     }
     copy.id.reset();
@@ -113,15 +123,17 @@ void RecipeEditor::delete_recipe() {
         return;
     }
     if (!current_is_own()) {
-        app_.desktop().information(&app_, title,
-                                   guillemets(app_.current->title) +
-                                       QStringLiteral(" est une recette du livre : elle ne peut pas être supprimée, "
-                                                      "elle reviendrait au prochain démarrage."));
+        app_.desktop().information(
+            &app_, title,
+            guillemets(app_.current->title) +
+                QStringLiteral(" est une recette du livre : elle ne peut pas être supprimée, "
+                               "elle reviendrait au prochain démarrage."));
         return;
     }
     if (!app_.current->id) return;
     if (!app_.desktop().confirm(&app_, title,
-                                QStringLiteral("Supprimer définitivement ") + guillemets(app_.current->title) +
+                                QStringLiteral("Supprimer définitivement ") +
+                                    guillemets(app_.current->title) +
                                     QStringLiteral(" de tes recettes ?\n\nCela ne peut pas être annulé."))) {
         return;
     }
@@ -130,8 +142,9 @@ void RecipeEditor::delete_recipe() {
     } catch (const OwnRecipeError& e) {
         app_.desktop().warning(&app_, title, QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        app_.desktop().error(&app_, title,
-                             QStringLiteral("La recette n'a pas pu être supprimée : ") + QString::fromUtf8(e.what()));
+        app_.desktop().error(
+            &app_, title,
+            QStringLiteral("La recette n'a pas pu être supprimée : ") + QString::fromUtf8(e.what()));
         return;
     }
     app_.search_recipes();

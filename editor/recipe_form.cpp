@@ -20,8 +20,12 @@ namespace cuivrelle {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-std::string s(const QString& text) { return text.toStdString(); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+std::string s(const QString& text) {
+    return text.toStdString();
+}
 
 const char* STYLE = R"(
 QDialog#recipe_form { background: #111827; }
@@ -132,9 +136,9 @@ RecipeForm::RecipeForm(QWidget* parent, const QString& heading, const Recipe& in
     grid->addWidget(field_label(this, QStringLiteral("Type")), 2, 2);
     grid->addWidget(type_, 2, 3);
 
-    difficulty_ = choice_field(this, "difficulty_field",
-                               {QString(), QStringLiteral("Facile"), QStringLiteral("Moyen"), QStringLiteral("Expert")},
-                               true);
+    difficulty_ = choice_field(
+        this, "difficulty_field",
+        {QString(), QStringLiteral("Facile"), QStringLiteral("Moyen"), QStringLiteral("Expert")}, true);
     time_ = line_field(this, "time_field", QStringLiteral("1 h 15, 45 min…"));
     grid->addWidget(field_label(this, QStringLiteral("Difficulté")), 3, 0);
     grid->addWidget(difficulty_, 3, 1);
@@ -159,7 +163,8 @@ RecipeForm::RecipeForm(QWidget* parent, const QString& heading, const Recipe& in
     yield_label_->setFont(ui_font(9));
     grid->addWidget(yield_label_, 5, 1, 1, 3);
 
-    keywords_ = line_field(this, "keywords_field", QStringLiteral("mots de recherche séparés par des espaces"));
+    keywords_ =
+        line_field(this, "keywords_field", QStringLiteral("mots de recherche séparés par des espaces"));
     grid->addWidget(field_label(this, QStringLiteral("Mots-clés")), 6, 0);
     grid->addWidget(keywords_, 6, 1, 1, 3);
 
@@ -167,9 +172,11 @@ RecipeForm::RecipeForm(QWidget* parent, const QString& heading, const Recipe& in
     texts->setHorizontalSpacing(12);
     texts->setVerticalSpacing(4);
     layout->addLayout(texts, 1);
-    ingredients_ = text_field(this, "ingredients_field", QStringLiteral("250 g farine\n3 œufs\n1 pincée sel"));
-    steps_ = text_field(this, "steps_field",
-                        QStringLiteral("1. Préchauffer le four à 180°C.\n2. Mélanger farine et œufs.\n3. Cuire 30 min."));
+    ingredients_ =
+        text_field(this, "ingredients_field", QStringLiteral("250 g farine\n3 œufs\n1 pincée sel"));
+    steps_ = text_field(
+        this, "steps_field",
+        QStringLiteral("1. Préchauffer le four à 180°C.\n2. Mélanger farine et œufs.\n3. Cuire 30 min."));
     texts->addWidget(field_label(this, QStringLiteral("Ingrédients")), 0, 0);
     texts->addWidget(hint_label(this, QStringLiteral("un par ligne")), 0, 0, Qt::AlignRight);
     texts->addWidget(ingredients_, 1, 0);
@@ -258,7 +265,9 @@ void RecipeForm::set_fields(const Recipe& r) {
     update_yield_label();
 }
 
-QString RecipeForm::message() const { return message_->text(); }
+QString RecipeForm::message() const {
+    return message_->text();
+}
 
 void RecipeForm::save() {
     const QString refusal = save_ ? save_(recipe()) : QString();

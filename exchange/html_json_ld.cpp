@@ -61,7 +61,8 @@ bool is_json_ld_type(const std::string& type) {
 void collect_blocks(xmlNode* node, std::vector<std::string>& out, int depth) {
     if (depth > 256) return;
     for (xmlNode* n = node; n != nullptr; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar*>("script")) == 0 &&
+        if (n->type == XML_ELEMENT_NODE &&
+            xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar*>("script")) == 0 &&
             is_json_ld_type(attribute(n, "type"))) {
             out.push_back(node_content(n));
             continue;

@@ -8,8 +8,12 @@ namespace cuivrelle {
 
 namespace {
 
-char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char lower_ascii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A number of one designator: digits with an optional fraction after "." or ",".
 std::optional<double> read_number(std::string_view text) {
@@ -31,7 +35,9 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(start, end - start));
 }
 
-std::string two_digits(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string two_digits(long n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 }  // namespace
 
@@ -131,7 +137,8 @@ std::optional<std::string> iso_duration(std::string_view time) {
         if (!is_digit(t[0]) || t.size() > 6) return std::nullopt;
         const long n = std::stol(t);
         const std::string unit = i + 1 < tokens.size() ? tokens[i + 1] : "";
-        if ((unit == "jour" || unit == "jours" || unit == "j") && !seen_days && !seen_hours && !seen_minutes) {
+        if ((unit == "jour" || unit == "jours" || unit == "j") && !seen_days && !seen_hours &&
+            !seen_minutes) {
             days = n;
             seen_days = true;
             ++i;

@@ -29,7 +29,9 @@ constexpr int MAX_DEPTH = 200;
 
 // ---------------------------------------------------------------- small text helpers
 
-bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_blank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string trim(std::string_view s) {
     std::size_t start = 0, end = s.size();
@@ -77,7 +79,9 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // "3. Cuire" gives "Cuire"; a line without such a number stays as it is.
 std::string without_step_number(const std::string& line) {
@@ -89,7 +93,9 @@ std::string without_step_number(const std::string& line) {
     return trim(std::string_view(line).substr(i));
 }
 
-bool is_step_numbered(const std::string& line) { return without_step_number(line) != line; }
+bool is_step_numbered(const std::string& line) {
+    return without_step_number(line) != line;
+}
 
 // ---------------------------------------------------------------- writing
 
@@ -168,7 +174,9 @@ ordered_json recipe_object(const Recipe& r) {
 
 // ---------------------------------------------------------------- reading
 
-std::string guillemets(std::string_view s) { return "« " + std::string(s) + " »"; }
+std::string guillemets(std::string_view s) {
+    return "« " + std::string(s) + " »";
+}
 
 [[noreturn]] void wrong_type(const std::string& recipe, std::string_view field) {
     throw ExchangeError("La recette " + guillemets(recipe) + " a un champ " + guillemets(field) +
@@ -182,7 +190,9 @@ const json* member(const json& o, const char* key) {
 }
 
 // Pages put HTML inside their strings: entities and tags are read as HTML.
-std::string clean(const std::string& s) { return html_fragment_text(sanitize_utf8(s)); }
+std::string clean(const std::string& s) {
+    return html_fragment_text(sanitize_utf8(s));
+}
 
 // A text or a list of texts.
 std::vector<std::string> texts(const json* v, const std::string& recipe, const char* field) {
@@ -281,7 +291,8 @@ YieldItem yield_from_text(const std::string& raw) {
             std::size_t after = rest + range.size();
             while (after < s.size() && s[after] == ' ') ++after;
             if (after < s.size() && is_digit(s[after])) {
-                while (after < s.size() && (is_digit(s[after]) || s[after] == ',' || s[after] == '.')) ++after;
+                while (after < s.size() && (is_digit(s[after]) || s[after] == ',' || s[after] == '.'))
+                    ++after;
                 rest = after;
             }
             break;
@@ -314,7 +325,8 @@ void add_yield_item(const json& v, std::vector<YieldItem>& items, const std::str
         // A QuantitativeValue: a value and the text of its unit.
         const json* value = member(v, "value");
         const json* unit = member(v, "unitText");
-        if (value == nullptr || !(value->is_number() || value->is_string())) wrong_type(recipe, "recipeYield");
+        if (value == nullptr || !(value->is_number() || value->is_string()))
+            wrong_type(recipe, "recipeYield");
         if (unit != nullptr && !unit->is_string()) wrong_type(recipe, "recipeYield");
         const std::string text =
             (value->is_number() ? format_number_fr(value->get<double>()) : value->get<std::string>()) +
@@ -330,7 +342,9 @@ YieldFields read_yield(const json* v, const std::string& recipe) {
     if (v == nullptr) return fields;
     std::vector<YieldItem> items;
     add_yield_item(*v, items, recipe, 0);
-    const auto usable = [](const YieldItem& i) { return i.amount && std::isfinite(*i.amount) && *i.amount > 0; };
+    const auto usable = [](const YieldItem& i) {
+        return i.amount && std::isfinite(*i.amount) && *i.amount > 0;
+    };
     auto chosen = std::find_if(items.begin(), items.end(),
                                [&](const YieldItem& i) { return usable(i) && !i.unit.empty(); });
     if (chosen == items.end()) chosen = std::find_if(items.begin(), items.end(), usable);
@@ -339,9 +353,9 @@ YieldFields read_yield(const json* v, const std::string& recipe) {
         if (!chosen->unit.empty()) fields.target_unit = chosen->unit;
     }
     // The fullest text says most: ["8 parts", "Pour 8 parts • 1 moule de 26 cm"].
-    const auto described = std::max_element(items.begin(), items.end(), [](const YieldItem& a, const YieldItem& b) {
-        return a.text.size() < b.text.size();
-    });
+    const auto described = std::max_element(
+        items.begin(), items.end(),
+        [](const YieldItem& a, const YieldItem& b) { return a.text.size() < b.text.size(); });
     if (described != items.end() && !described->text.empty()) {
         fields.servings = described->text;
     } else if (chosen != items.end()) {
@@ -449,7 +463,9 @@ std::string read_time(const json& o, const std::string& recipe) {
 
 // ---- one recipe
 
-bool same_folded(const std::string& a, const std::string& b) { return norm(a) == norm(b); }
+bool same_folded(const std::string& a, const std::string& b) {
+    return norm(a) == norm(b);
+}
 
 void read_categories(const json* v, Recipe& r) {
     std::vector<std::string> types;
@@ -488,9 +504,9 @@ void read_extension(const json& o, Recipe& r) {
     if (own == nullptr) return;
     if (!own->is_object()) wrong_type(r.title, EXTENSION);
     const std::pair<const char*, std::string*> fields[] = {
-        {"region", &r.region},         {"category", &r.category}, {"type", &r.type},
-        {"difficulty", &r.difficulty}, {"time", &r.time},         {"servings", &r.servings},
-        {"target_unit", &r.target_unit}, {"steps", &r.steps},     {"shopping", &r.shopping},
+        {"region", &r.region},           {"category", &r.category}, {"type", &r.type},
+        {"difficulty", &r.difficulty},   {"time", &r.time},         {"servings", &r.servings},
+        {"target_unit", &r.target_unit}, {"steps", &r.steps},       {"shopping", &r.shopping},
     };
     for (const auto& [key, field] : fields) {
         const json* v = member(*own, key);
@@ -520,10 +536,12 @@ Recipe read_recipe(const json& o) {
     r.time = read_time(o, r.title);
 
     std::vector<std::string> keywords;
-    for (const std::string& k : texts(member(o, "keywords"), r.title, "keywords")) keywords.push_back(one_line(k));
+    for (const std::string& k : texts(member(o, "keywords"), r.title, "keywords"))
+        keywords.push_back(one_line(k));
     r.keywords = join(keywords, " ");
 
-    const char* ingredient_key = member(o, "recipeIngredient") != nullptr ? "recipeIngredient" : "ingredients";
+    const char* ingredient_key =
+        member(o, "recipeIngredient") != nullptr ? "recipeIngredient" : "ingredients";
     std::vector<std::string> ingredients;
     for (const std::string& text : texts(member(o, ingredient_key), r.title, ingredient_key)) {
         for (std::string& line : split_lines(text)) ingredients.push_back(std::move(line));
@@ -531,7 +549,8 @@ Recipe read_recipe(const json& o) {
     r.ingredients = join(ingredients, "\n");
 
     Steps steps;
-    if (const json* instructions = member(o, "recipeInstructions")) read_instructions(*instructions, steps, r.title, 0);
+    if (const json* instructions = member(o, "recipeInstructions"))
+        read_instructions(*instructions, steps, r.title, 0);
     r.steps = join(steps.lines, "\n");
 
     std::vector<std::string> tips;
@@ -549,16 +568,19 @@ Recipe read_recipe(const json& o) {
 json parse_json(std::string_view text) {
     // Deep nesting is refused while parsing, before it can cost memory or stack.
     const json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) {
-        if (depth > MAX_DEPTH) throw ExchangeError("Ce fichier est imbriqué trop profondément pour être une recette.");
+        if (depth > MAX_DEPTH)
+            throw ExchangeError("Ce fichier est imbriqué trop profondément pour être une recette.");
         return true;
     };
     try {
         return json::parse(text.begin(), text.end(), limit);
     } catch (const json::parse_error& e) {
         if (e.byte >= text.size()) {
-            throw ExchangeError("Ce fichier JSON est incomplet : il s'arrête avant la fin (fichier tronqué ?).");
+            throw ExchangeError(
+                "Ce fichier JSON est incomplet : il s'arrête avant la fin (fichier tronqué ?).");
         }
-        throw ExchangeError("Ce fichier n'est pas du JSON lisible (erreur à l'octet " + std::to_string(e.byte) + ").");
+        throw ExchangeError("Ce fichier n'est pas du JSON lisible (erreur à l'octet " +
+                            std::to_string(e.byte) + ").");
     }
 }
 

@@ -22,14 +22,17 @@ namespace {
 
 constexpr const char* INSERT_OWN =
     "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
-    "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 constexpr const char* UPDATE_OWN =
     "UPDATE recipes SET title=?, country=?, region=?, category=?, type=?, difficulty=?, time=?, servings=?, "
     "yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, ingredients=?, steps=?, tips=?, "
     "shopping=? WHERE id=?";
 
-std::string guillemets(std::string_view title) { return "« " + std::string(title) + " »"; }
+std::string guillemets(std::string_view title) {
+    return "« " + std::string(title) + " »";
+}
 
 void bind_record(SQLite::Statement& st, const Recipe& r) {
     int i = 1;
@@ -52,14 +55,16 @@ void bind_record(SQLite::Statement& st, const Recipe& r) {
     st.bind(i++, r.shopping);
 }
 
-bool is_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) || c == U'\uFEFF'; }
+bool is_space(char32_t c) {
+    return u_isUWhiteSpace(static_cast<UChar32>(c)) || c == U'\uFEFF';
+}
 
 std::string nfc(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) return std::string(text);
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(),
-                                                                                    static_cast<int32_t>(text.size())));
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     const icu::UnicodeString composed = normalizer->normalize(source, status);
     if (U_FAILURE(status)) return std::string(text);
     std::string out;
@@ -68,7 +73,8 @@ std::string nfc(std::string_view text) {
 }
 
 std::string lower(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     std::string out;
     s.toUTF8String(out);
@@ -146,7 +152,9 @@ std::string paragraph(std::string_view text) {
     return joined(lines, "\n");
 }
 
-bool valid_amount(double amount) { return std::isfinite(amount) && amount > 0; }
+bool valid_amount(double amount) {
+    return std::isfinite(amount) && amount > 0;
+}
 
 // The keys of the rows that carry this title exactly.
 std::vector<std::int64_t> rows_titled(RecipeDB& db, const std::string& title) {
@@ -174,7 +182,8 @@ std::string check_fields(const Recipe& r, bool builtin_title_allowed = false) {
     if (std::find(families.begin(), families.end(), r.category) == families.end()) {
         return "Choisis une famille : Cuisine, Pâtisserie, Boulangerie ou Technique.";
     }
-    if (!valid_amount(r.base_amount)) return "La quantité de base doit être un nombre positif, par exemple 4 ou 1,5.";
+    if (!valid_amount(r.base_amount))
+        return "La quantité de base doit être un nombre positif, par exemple 4 ou 1,5.";
     return {};
 }
 
@@ -227,14 +236,13 @@ std::optional<double> parse_amount(std::string_view text) {
 }
 
 Recipe normalized_own_recipe(Recipe r) {
-    for (std::string* field : {&r.title, &r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time,
-                               &r.servings, &r.target_unit, &r.keywords, &r.ingredients, &r.steps, &r.tips,
-                               &r.shopping}) {
+    for (std::string* field :
+         {&r.title, &r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time, &r.servings,
+          &r.target_unit, &r.keywords, &r.ingredients, &r.steps, &r.tips, &r.shopping}) {
         *field = nfc(sanitize_utf8(*field));
     }
-    for (std::string* field :
-         {&r.title, &r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time, &r.servings, &r.target_unit,
-          &r.shopping}) {
+    for (std::string* field : {&r.title, &r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time,
+                               &r.servings, &r.target_unit, &r.shopping}) {
         *field = one_line(*field);
     }
     std::string keywords = lower(r.keywords);
@@ -283,9 +291,10 @@ void update_own_recipe(RecipeDB& db, const Recipe& recipe) {
     SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
     const std::string old_title = stored_title(db, *r.id);
     if (is_builtin_title(old_title)) {
-        throw OwnRecipeError(guillemets(old_title) +
-                             " est une recette du livre : elle ne peut pas être modifiée, mais tu peux la copier "
-                             "dans tes recettes.");
+        throw OwnRecipeError(
+            guillemets(old_title) +
+            " est une recette du livre : elle ne peut pas être modifiée, mais tu peux la copier "
+            "dans tes recettes.");
     }
     if (std::string message = check_fields(r); !message.empty()) throw OwnRecipeError(message);
     if (title_taken(db, r.title, r.id)) throw OwnRecipeError(clash_message(r.title));
@@ -300,9 +309,10 @@ void delete_own_recipe(RecipeDB& db, std::int64_t id) {
     SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
     const std::string title = stored_title(db, id);
     if (is_builtin_title(title)) {
-        throw OwnRecipeError(guillemets(title) +
-                             " est une recette du livre : elle ne peut pas être supprimée, elle reviendrait au "
-                             "prochain démarrage.");
+        throw OwnRecipeError(
+            guillemets(title) +
+            " est une recette du livre : elle ne peut pas être supprimée, elle reviendrait au "
+            "prochain démarrage.");
     }
     SQLite::Statement remove(db.conn, "DELETE FROM recipes WHERE id=?");
     remove.bind(1, id);
@@ -342,8 +352,9 @@ ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& r
         Recipe r = normalized_own_recipe(recipe);
         r.id.reset();
         if (std::string message = check_fields(r, true); !message.empty()) {
-            throw OwnRecipeError((r.title.empty() ? std::string("Une recette sans titre") : guillemets(r.title)) +
-                                 " ne peut pas être importée : " + message);
+            throw OwnRecipeError(
+                (r.title.empty() ? std::string("Une recette sans titre") : guillemets(r.title)) +
+                " ne peut pas être importée : " + message);
         }
         tidy.push_back(std::move(r));
     }

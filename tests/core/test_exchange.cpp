@@ -18,10 +18,10 @@
 namespace cuivrelle {
 
 void PrintTo(const Recipe& r, std::ostream* out) {
-    *out << "{" << r.title << " | " << r.country << " | " << r.region << " | " << r.category << " | " << r.type
-         << " | " << r.difficulty << " | " << r.time << " | " << r.servings << " | " << r.yield_type << " | "
-         << r.base_amount << " | " << r.target_unit << " | " << r.piece_count << " | " << r.keywords << " | "
-         << r.ingredients << " | " << r.steps << " | " << r.tips << " | " << r.shopping << "}";
+    *out << "{" << r.title << " | " << r.country << " | " << r.region << " | " << r.category << " | "
+         << r.type << " | " << r.difficulty << " | " << r.time << " | " << r.servings << " | " << r.yield_type
+         << " | " << r.base_amount << " | " << r.target_unit << " | " << r.piece_count << " | " << r.keywords
+         << " | " << r.ingredients << " | " << r.steps << " | " << r.tips << " | " << r.shopping << "}";
 }
 
 namespace {
@@ -106,11 +106,14 @@ TEST(ExchangeRoundTrip, WrittenFileUsesTheStandardPropertiesThatOtherProgramsRea
     EXPECT_EQ(r.base_amount, 8);
     EXPECT_EQ(r.target_unit, "parts");
     EXPECT_EQ(r.servings, "Pour 8 parts • 1 moule de 26 cm");
-    EXPECT_EQ(r.steps, "La pâte :\n1. Foncer le moule.\nLes pommes :\n2. Éplucher les pommes.\n3. Cuire 45 min.");
+    EXPECT_EQ(r.steps,
+              "La pâte :\n1. Foncer le moule.\nLes pommes :\n2. Éplucher les pommes.\n3. Cuire 45 min.");
     EXPECT_EQ(r.tips, "Des pommes acidulées tiennent mieux à la cuisson.");
 }
 
-std::vector<Recipe> from_fixture(const std::string& name) { return read_recipe_file(DATA / name); }
+std::vector<Recipe> from_fixture(const std::string& name) {
+    return read_recipe_file(DATA / name);
+}
 
 TEST(ExchangeShapes, SingleObjectWithTypeListAndInstructionsAsOneString) {
     const std::vector<Recipe> recipes = from_fixture("single_object.json");
@@ -126,7 +129,8 @@ TEST(ExchangeShapes, SingleObjectWithTypeListAndInstructionsAsOneString) {
     EXPECT_EQ(r.time, "1 h 15");
     EXPECT_EQ(r.keywords, "courgette gratin été");
     EXPECT_EQ(r.ingredients, "3 courgettes\n20 cl crème\n50 g gruyère râpé");
-    EXPECT_EQ(r.steps, "1. Préchauffer le four à 200°C.\n2. Couper les courgettes en rondelles.\n3. Cuire 40 min.");
+    EXPECT_EQ(r.steps,
+              "1. Préchauffer le four à 200°C.\n2. Couper les courgettes en rondelles.\n3. Cuire 40 min.");
     EXPECT_EQ(r.tips, "Un gratin léger & rapide.");
 }
 
@@ -221,7 +225,8 @@ TEST(ExchangeShapes, YieldsAsNumberTextAndList) {
         {"0", 4, "personnes", ""},
     };
     for (const Case& c : cases) {
-        const std::string json = std::string(R"({"@type": "Recipe", "name": "R", "recipeYield": )") + c.yield + "}";
+        const std::string json =
+            std::string(R"({"@type": "Recipe", "name": "R", "recipeYield": )") + c.yield + "}";
         const Recipe r = recipes_from_json_ld(json).at(0);
         EXPECT_EQ(r.base_amount, c.amount) << c.yield;
         EXPECT_EQ(r.target_unit, c.unit) << c.yield;
@@ -231,12 +236,13 @@ TEST(ExchangeShapes, YieldsAsNumberTextAndList) {
 
 TEST(ExchangeDurations, IsoDurationsAreWrittenTheProgramsWay) {
     const std::pair<const char*, const char*> cases[] = {
-        {"PT1H15M", "1 h 15"}, {"PT45M", "45 min"},     {"P1DT2H", "1 jour 2 h"}, {"PT1H5M", "1 h 05"},
-        {"PT2H", "2 h"},       {"PT90M", "1 h 30"},     {"P2D", "2 jours"},       {"P1DT45M", "1 jour 45 min"},
-        {"PT1.5H", "1 h 30"},  {"pt20m", "20 min"},     {"PT30S", "1 min"},       {"P1W", "7 jours"},
+        {"PT1H15M", "1 h 15"}, {"PT45M", "45 min"}, {"P1DT2H", "1 jour 2 h"}, {"PT1H5M", "1 h 05"},
+        {"PT2H", "2 h"},       {"PT90M", "1 h 30"}, {"P2D", "2 jours"},       {"P1DT45M", "1 jour 45 min"},
+        {"PT1.5H", "1 h 30"},  {"pt20m", "20 min"}, {"PT30S", "1 min"},       {"P1W", "7 jours"},
         {"PT26H", "26 h"},     {"PT0S", ""},
     };
-    for (const auto& [iso, french] : cases) EXPECT_EQ(french_duration(iso), std::optional<std::string>(french)) << iso;
+    for (const auto& [iso, french] : cases)
+        EXPECT_EQ(french_duration(iso), std::optional<std::string>(french)) << iso;
     for (const char* bad : {"", "P", "PT", "1H15M", "P1Y", "P1M", "PT1X", "PTH", "45 min"}) {
         EXPECT_EQ(french_duration(bad), std::nullopt) << bad;
     }
@@ -244,10 +250,11 @@ TEST(ExchangeDurations, IsoDurationsAreWrittenTheProgramsWay) {
 
 TEST(ExchangeDurations, ProgramTimesBecomeIsoWhereTheyCan) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 h 15", "PT1H15M"}, {"45 min", "PT45M"},  {"2 jours", "P2D"},  {"1 jour 2 h", "P1DT2H"},
-        {"1h30", "PT1H30M"},   {"2 h", "PT2H"},      {"1 h 05 min", "PT1H5M"},
+        {"1 h 15", "PT1H15M"}, {"45 min", "PT45M"}, {"2 jours", "P2D"},       {"1 jour 2 h", "P1DT2H"},
+        {"1h30", "PT1H30M"},   {"2 h", "PT2H"},     {"1 h 05 min", "PT1H5M"},
     };
-    for (const auto& [french, iso] : cases) EXPECT_EQ(iso_duration(french), std::optional<std::string>(iso)) << french;
+    for (const auto& [french, iso] : cases)
+        EXPECT_EQ(iso_duration(french), std::optional<std::string>(iso)) << french;
     for (const char* other : {"", "25 min + refroidissement", "une nuit", "2 jours 3 jours", "0 min"}) {
         EXPECT_EQ(iso_duration(other), std::nullopt) << other;
     }

@@ -68,17 +68,36 @@ TEST(OwnRecipes, FormChecks) {
     const Case cases[] = {
         {"empty title", "", 4, "Cuisine", {}, "Donne un titre à la recette."},
         {"blank title", " \t\u00A0 ", 4, "Cuisine", {}, "Donne un titre à la recette."},
-        {"built-in title", "Poulet basquaise", 4, "Cuisine", {}, "« Poulet basquaise » est le titre d'une recette du livre"},
-        {"built-in title, decomposed accents", "Cre\xCC\x80me pa\xCC\x82tissie\xCC\x80re", 4, "Cuisine", {},
+        {"built-in title",
+         "Poulet basquaise",
+         4,
+         "Cuisine",
+         {},
+         "« Poulet basquaise » est le titre d'une recette du livre"},
+        {"built-in title, decomposed accents",
+         "Cre\xCC\x80me pa\xCC\x82tissie\xCC\x80re",
+         4,
+         "Cuisine",
+         {},
          "« Crème pâtissière » est le titre d'une recette du livre"},
         {"built-in title with spaces around", "  Poulet basquaise ", 4, "Cuisine", {}, "recette du livre"},
-        {"title of another own recipe", "Ma soupe", 4, "Cuisine", {}, "Une autre recette s'appelle déjà « Ma soupe »"},
+        {"title of another own recipe",
+         "Ma soupe",
+         4,
+         "Cuisine",
+         {},
+         "Une autre recette s'appelle déjà « Ma soupe »"},
         {"title of another row when editing", "Ma soupe", 4, "Cuisine", other, "s'appelle déjà « Ma soupe »"},
         {"own title kept when editing", "Ma soupe", 4, "Cuisine", mine, ""},
         {"zero amount", "Nouvelle", 0, "Cuisine", {}, "La quantité de base doit être un nombre positif"},
         {"negative amount", "Nouvelle", -2, "Cuisine", {}, "nombre positif"},
         {"amount not a number", "Nouvelle", nan, "Cuisine", {}, "nombre positif"},
-        {"infinite amount", "Nouvelle", std::numeric_limits<double>::infinity(), "Cuisine", {}, "nombre positif"},
+        {"infinite amount",
+         "Nouvelle",
+         std::numeric_limits<double>::infinity(),
+         "Cuisine",
+         {},
+         "nombre positif"},
         {"no family", "Nouvelle", 4, "", {}, "Choisis une famille"},
         {"case differs from a built-in title", "poulet basquaise", 4, "Cuisine", {}, ""},
         {"decimal amount", "Sauce maison", 0.5, "Technique", {}, ""},
@@ -102,9 +121,19 @@ TEST(OwnRecipes, FormChecks) {
 
 TEST(OwnRecipes, AmountsAreReadAsTyped) {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"4", 4.0},           {"1,5", 1.5},         {"1.5", 1.5},         {" 12 ", 12.0},  {"0", 0.0},
-        {"abc", std::nullopt}, {"", std::nullopt},  {"1,5,2", std::nullopt}, {"-3", std::nullopt},
-        {"1e3", std::nullopt}, {"inf", std::nullopt}, {",", std::nullopt},  {"4 personnes", std::nullopt},
+        {"4", 4.0},
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {" 12 ", 12.0},
+        {"0", 0.0},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"1,5,2", std::nullopt},
+        {"-3", std::nullopt},
+        {"1e3", std::nullopt},
+        {"inf", std::nullopt},
+        {",", std::nullopt},
+        {"4 personnes", std::nullopt},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(parse_amount(text), value) << text;
 }
@@ -119,8 +148,9 @@ TEST(OwnRecipes, SavedRowsAreTidiedAndTheirYieldFollowsTheBuiltInRules) {
         std::int64_t pieces;
     };
     const Case cases[] = {
-        {"parts", 6, "pieces", 6},          {"personnes", 4, "personnes", 0}, {"g de pâte", 500, "poids", 0},
-        {"pizzas", 4, "poids", 0},          {"crêpes", 20.7, "pieces", 20},   {"pièces de personne", 3, "personnes", 3},
+        {"parts", 6, "pieces", 6},      {"personnes", 4, "personnes", 0},
+        {"g de pâte", 500, "poids", 0}, {"pizzas", 4, "poids", 0},
+        {"crêpes", 20.7, "pieces", 20}, {"pièces de personne", 3, "personnes", 3},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -232,13 +262,15 @@ TEST(OwnRecipes, ImportRenamesClashesAndIsOneTransaction) {
         insert_imported_recipes(db, bad);
         ADD_FAILURE() << "imported";
     } catch (const OwnRecipeError& e) {
-        EXPECT_NE(std::string(e.what()).find("« Sans quantité » ne peut pas être importée"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("« Sans quantité » ne peut pas être importée"),
+                  std::string::npos);
     }
     EXPECT_EQ(row_count(db), before);
 
     // A failure of the store in the middle rolls back what was written before it.
-    db.conn.exec("CREATE TRIGGER refuse BEFORE INSERT ON recipes WHEN NEW.title = 'Deuxième' "
-                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
+    db.conn.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON recipes WHEN NEW.title = 'Deuxième' "
+        "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
     EXPECT_THROW(insert_imported_recipes(db, {sample("Première"), sample("Deuxième")}), std::exception);
     EXPECT_EQ(row_count(db), before);
     EXPECT_TRUE(db.search("Première").empty());

@@ -26,7 +26,9 @@
 #include "ui/app.h"
 #include "ui/desktop.h"
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -152,7 +154,8 @@ TEST_F(RecipeEditing, NewRecipeIsSavedThenFoundAndSelected) {
     const int row = selected_row();
     ASSERT_GE(row, 0);
     EXPECT_EQ(app->rows[static_cast<std::size_t>(row)].id, saved.id);
-    EXPECT_TRUE(app->recipe_text->toPlainText().startsWith(QStringLiteral("Tarte fine aux pêches de Léa\nPays : France")));
+    EXPECT_TRUE(app->recipe_text->toPlainText().startsWith(
+        QStringLiteral("Tarte fine aux pêches de Léa\nPays : France")));
     EXPECT_EQ(app->qty_var->text(), QStringLiteral("6"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(form() == nullptr || !form()->isVisible());
@@ -188,7 +191,8 @@ TEST_F(RecipeEditing, RefusalsAreShownInTheFormAndWriteNothing) {
         set_line("title_field", QString::fromUtf8(c.title));
         set_line("base_amount_field", QString::fromUtf8(c.amount));
         click_save();
-        EXPECT_TRUE(form_message().contains(QString::fromUtf8(c.message))) << c.title << ": " << form_message().toStdString();
+        EXPECT_TRUE(form_message().contains(QString::fromUtf8(c.message)))
+            << c.title << ": " << form_message().toStdString();
         EXPECT_TRUE(form()->isVisible()) << c.title;
         EXPECT_EQ(rows(), before) << c.title;
     }
@@ -298,7 +302,8 @@ TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
     ASSERT_EQ(desktop().save_requests.size(), 1u);
     EXPECT_EQ(desktop().save_requests[0].default_suffix, QStringLiteral("json"));
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_EQ(desktop().messages.back().text, QStringLiteral("2 recettes exportées :\n") + desktop().save_answer);
+    EXPECT_EQ(desktop().messages.back().text,
+              QStringLiteral("2 recettes exportées :\n") + desktop().save_answer);
     EXPECT_EQ(fs::directory_iterator(out_dir)->path(), file);  // no temporary file left beside it
 
     desktop().confirm_answer = false;  // only the recipe shown
@@ -323,8 +328,8 @@ TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
     EXPECT_EQ(app->current->title, "Velouté de poireaux");
 
     trigger(QStringLiteral("Importer des recettes…"));  // the same file again: new titles
-    EXPECT_TRUE(desktop().messages.back().text.contains(
-        QStringLiteral("« Velouté de poireaux » existait déjà : elle s'appelle « Velouté de poireaux (importée) »")));
+    EXPECT_TRUE(desktop().messages.back().text.contains(QStringLiteral(
+        "« Velouté de poireaux » existait déjà : elle s'appelle « Velouté de poireaux (importée) »")));
     EXPECT_EQ(cuivrelle::own_recipes(*app->db).size(), 4u);
 }
 
@@ -363,7 +368,8 @@ TEST_F(RecipeEditing, CommandsWithoutARecipeSaySo) {
     }
     EXPECT_EQ(form(), nullptr);
     trigger(QStringLiteral("Exporter mes recettes…"));
-    EXPECT_TRUE(desktop().messages.back().text.startsWith(QStringLiteral("Tu n'as pas encore de recette à toi.")));
+    EXPECT_TRUE(
+        desktop().messages.back().text.startsWith(QStringLiteral("Tu n'as pas encore de recette à toi.")));
     EXPECT_TRUE(desktop().save_requests.empty());
 }
 
