@@ -204,6 +204,18 @@ TEST(ExchangeShapes, SavedPageGivesTheRecipeBlockOnly) {
     EXPECT_EQ(json_ld_blocks(testing::read_file(DATA / "page.html")).size(), 3u);
 }
 
+TEST(ExchangeShapes, SavedPageInAnotherEncodingIsReadByItsCharset) {
+    const std::string page =
+        "<html><head><meta charset=\"windows-1252\"><script type=\"application/ld+json\">"
+        "{\"@type\": \"Recipe\", \"name\": \"Cr\xE8me br\xFBl\xE9"
+        "e maison\", \"recipeIngredient\": [\"4 \x9C"
+        "ufs\"]}</script></head><body></body></html>";
+    const std::vector<Recipe> recipes = recipes_from_html(page);
+    ASSERT_EQ(recipes.size(), 1u);
+    EXPECT_EQ(recipes[0].title, "Crème brûlée maison");
+    EXPECT_EQ(recipes[0].ingredients, "4 œufs");
+}
+
 TEST(ExchangeShapes, YieldsAsNumberTextAndList) {
     struct Case {
         const char* yield;
