@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "editor/recipe_editor.h"
 #include "photos/picture_canvas.h"
 #include "ui/theme.h"
 
@@ -42,6 +43,7 @@ QString welcome_text() {
 App::App(std::unique_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {
     // 1. The window exists but is not shown. 2. Nothing else happens until the store is open.
     db = std::make_unique<RecipeDB>();
+    recipe_editor = std::make_unique<RecipeEditor>(*this);
 
     install_font_fallbacks();
     setWindowTitle(QString::fromUtf8(APP_NAME) + " - " + QString::fromUtf8(COMPANY));
@@ -149,6 +151,21 @@ void App::create_menu() {
 
     QMenu* project = bar->addMenu(QStringLiteral("Projet"));
     project->setObjectName("menu_projet");
+    QAction* new_recipe =
+        project->addAction(QStringLiteral("Nouvelle recette…"), this, [this] { recipe_editor->new_recipe(); });
+    new_recipe->setShortcut(QKeySequence::New);
+    QAction* edit_recipe =
+        project->addAction(QStringLiteral("Modifier la recette…"), this, [this] { recipe_editor->edit_recipe(); });
+    edit_recipe->setShortcut(QKeySequence(Qt::Key_F2));
+    project->addAction(QStringLiteral("Copier dans mes recettes…"), this, [this] { recipe_editor->copy_recipe(); });
+    QAction* delete_recipe =
+        project->addAction(QStringLiteral("Supprimer la recette…"), this, [this] { recipe_editor->delete_recipe(); });
+    delete_recipe->setObjectName("delete_recipe_action");
+    connect(project, &QMenu::aboutToShow, this,
+            [this, delete_recipe] { delete_recipe->setEnabled(recipe_editor->current_is_own()); });
+    project->addAction(QStringLiteral("Importer des recettes…"), this, [this] { recipe_editor->import_recipes(); });
+    project->addAction(QStringLiteral("Exporter mes recettes…"), this, [this] { recipe_editor->export_recipes(); });
+    project->addSeparator();
     project->addAction(QStringLiteral("Exporter la recette en PDF simple"), this, [this] { export_pdf_simple(); });
     project->addSeparator();
     project->addAction(QStringLiteral("Quitter"), this, [this] { close(); });

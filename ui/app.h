@@ -26,6 +26,7 @@ class QWidget;
 namespace cuivrelle {
 
 class PictureCanvas;
+class RecipeEditor;
 
 class App : public QMainWindow {
     Q_OBJECT
@@ -72,6 +73,8 @@ public:
     void set_program_folders(ProgramFolders folders) { folders_ = std::move(folders); }
 
     std::unique_ptr<RecipeDB> db;
+    // The recipe form and the commands that write the user's own recipes (editor/).
+    std::unique_ptr<RecipeEditor> recipe_editor;
     std::vector<Recipe> rows;
     std::optional<Recipe> current;
 

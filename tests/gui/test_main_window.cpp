@@ -126,7 +126,10 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
     };
     const std::vector<Menu> expected = {
         {QStringLiteral("Projet"),
-         {QStringLiteral("Exporter la recette en PDF simple"), QString(), QStringLiteral("Quitter")}},
+         {QStringLiteral("Nouvelle recette…"), QStringLiteral("Modifier la recette…"),
+          QStringLiteral("Copier dans mes recettes…"), QStringLiteral("Supprimer la recette…"),
+          QStringLiteral("Importer des recettes…"), QStringLiteral("Exporter mes recettes…"), QString(),
+          QStringLiteral("Exporter la recette en PDF simple"), QString(), QStringLiteral("Quitter")}},
         {QStringLiteral("Affichage"),
          {QStringLiteral("Plein écran F11"), QStringLiteral("Quitter plein écran Échap")}},
         {QStringLiteral("Photos"),
@@ -154,7 +157,12 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
                 EXPECT_FALSE(action->isSeparator()) << "entry " << i;
                 EXPECT_EQ(action->text(), expected[m].entries[i]);
                 // The key names are label text only: no shortcut sits on the entry itself.
-                EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+                // The editing entries carry the usual desktop shortcuts (tested with the editor).
+                const QStringList with_shortcut = {QStringLiteral("Nouvelle recette…"),
+                                                   QStringLiteral("Modifier la recette…")};
+                if (!with_shortcut.contains(action->text())) {
+                    EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+                }
             }
         }
     }

@@ -1,0 +1,60 @@
+#pragma once
+// The recipe form: a dialog with every text field of a recipe, in the window's colours. It does
+// not write anything itself: "Enregistrer" hands the recipe to the save function that its owner
+// gives, and the form closes only when that function accepts it, else it shows the refusal.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+#include "recipes/recipe.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace cuivrelle {
+
+class RecipeForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // Writes the recipe; returns an empty text when it is saved, else the French message.
+    using SaveFunction = std::function<QString(const Recipe&)>;
+
+    RecipeForm(QWidget* parent, const QString& heading, const Recipe& initial, SaveFunction save);
+
+    // The recipe as the fields hold it; an amount that is not a number reads as NaN.
+    Recipe recipe() const;
+    void set_fields(const Recipe& recipe);
+    // The refusal shown under the fields, or an empty text.
+    QString message() const;
+    // What "Enregistrer" does.
+    void save();
+
+private:
+    void update_yield_label();
+
+    SaveFunction save_;
+    QLineEdit* title_ = nullptr;
+    QComboBox* country_ = nullptr;
+    QLineEdit* region_ = nullptr;
+    QComboBox* category_ = nullptr;
+    QLineEdit* type_ = nullptr;
+    QComboBox* difficulty_ = nullptr;
+    QLineEdit* time_ = nullptr;
+    QLineEdit* servings_ = nullptr;
+    QLineEdit* base_amount_ = nullptr;
+    QLineEdit* unit_ = nullptr;
+    QLineEdit* keywords_ = nullptr;
+    QPlainTextEdit* ingredients_ = nullptr;
+    QPlainTextEdit* steps_ = nullptr;
+    QPlainTextEdit* tips_ = nullptr;
+    QLineEdit* shopping_ = nullptr;
+    QLabel* yield_label_ = nullptr;
+    QLabel* message_ = nullptr;
+};
+
+}  // namespace cuivrelle

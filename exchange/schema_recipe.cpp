@@ -1,0 +1,683 @@
+#include "exchange/schema_recipe.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "exchange/html_json_ld.h"
+#include "exchange/iso_duration.h"
+#include "recipes/collection.h"
+#include "recipes/own_recipes.h"
+#include "recipes/search_fold.h"
+#include "recipes/utf8.h"
+#include "ui/number_format.h"
+
+namespace cuivrelle {
+
+namespace {
+
+using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
+
+// The program's own fields, which schema.org has no exact property for.
+constexpr const char* EXTENSION = "cuivrelle:fiche";
+constexpr int MAX_DEPTH = 200;
+
+// ---------------------------------------------------------------- small text helpers
+
+bool is_blank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string trim(std::string_view s) {
+    std::size_t start = 0, end = s.size();
+    while (start < end && is_blank(static_cast<unsigned char>(s[start]))) ++start;
+    while (end > start && is_blank(static_cast<unsigned char>(s[end - 1]))) --end;
+    return std::string(s.substr(start, end - start));
+}
+
+// Trimmed, inner white space (line breaks included) as single spaces.
+std::string one_line(std::string_view s) {
+    std::string out;
+    bool space = false;
+    for (char c : s) {
+        if (is_blank(static_cast<unsigned char>(c))) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line = one_line(text.substr(start, end - start));
+        if (!line.empty()) lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += separator;
+        out += p;
+    }
+    return out;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "3. Cuire" gives "Cuire"; a line without such a number stays as it is.
+std::string without_step_number(const std::string& line) {
+    std::size_t i = 0;
+    while (i < line.size() && i < 3 && is_digit(line[i])) ++i;
+    if (i == 0 || i >= line.size() || (line[i] != '.' && line[i] != ')')) return line;
+    ++i;
+    if (i < line.size() && line[i] != ' ') return line;
+    return trim(std::string_view(line).substr(i));
+}
+
+bool is_step_numbered(const std::string& line) {
+    return without_step_number(line) != line;
+}
+
+// ---------------------------------------------------------------- writing
+
+ordered_json step_object(const std::string& text) {
+    ordered_json step;
+    step["@type"] = "HowToStep";
+    step["text"] = text;
+    return step;
+}
+
+// Numbered lines are steps; an unnumbered line ending with a colon opens a section named by it.
+ordered_json instructions_of(const std::string& steps) {
+    ordered_json list = ordered_json::array();
+    ordered_json* section = nullptr;
+    for (const std::string& line : split_lines(steps)) {
+        if (!is_step_numbered(line) && line.back() == ':') {
+            ordered_json s;
+            s["@type"] = "HowToSection";
+            s["name"] = trim(std::string_view(line).substr(0, line.size() - 1));
+            s["itemListElement"] = ordered_json::array();
+            list.push_back(std::move(s));
+            section = &list.back()["itemListElement"];
+            continue;
+        }
+        (section != nullptr ? *section : list).push_back(step_object(without_step_number(line)));
+    }
+    return list;
+}
+
+ordered_json recipe_object(const Recipe& r) {
+    ordered_json o;
+    o["@type"] = "Recipe";
+    o["name"] = r.title;
+    if (!r.country.empty()) o["recipeCuisine"] = r.country;
+    std::vector<std::string> categories;
+    for (const std::string* c : {&r.category, &r.type}) {
+        if (!c->empty()) categories.push_back(*c);
+    }
+    if (categories.size() == 1) o["recipeCategory"] = categories.front();
+    if (categories.size() > 1) o["recipeCategory"] = categories;
+    const std::string amount = format_number_fr(r.base_amount) + " " + r.target_unit;
+    if (!r.servings.empty() && r.servings != amount) {
+        o["recipeYield"] = ordered_json::array({amount, r.servings});
+    } else {
+        o["recipeYield"] = amount;
+    }
+    if (const std::optional<std::string> iso = iso_duration(r.time)) o["totalTime"] = *iso;
+    std::vector<std::string> words;
+    for (const std::string& w : split_lines(r.keywords)) {
+        std::size_t start = 0;
+        while (start < w.size()) {
+            const std::size_t end = std::min(w.find(' ', start), w.size());
+            if (end > start) words.push_back(w.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    if (!words.empty()) o["keywords"] = join(words, ", ");
+    o["recipeIngredient"] = split_lines(r.ingredients);
+    o["recipeInstructions"] = instructions_of(r.steps);
+    if (!r.tips.empty()) o["description"] = r.tips;
+
+    ordered_json own;
+    own["region"] = r.region;
+    own["category"] = r.category;
+    own["type"] = r.type;
+    own["difficulty"] = r.difficulty;
+    own["time"] = r.time;
+    own["servings"] = r.servings;
+    own["base_amount"] = r.base_amount;
+    own["target_unit"] = r.target_unit;
+    own["steps"] = r.steps;
+    own["shopping"] = r.shopping;
+    o[EXTENSION] = std::move(own);
+    return o;
+}
+
+// ---------------------------------------------------------------- reading
+
+std::string guillemets(std::string_view s) {
+    return "« " + std::string(s) + " »";
+}
+
+[[noreturn]] void wrong_type(const std::string& recipe, std::string_view field) {
+    throw ExchangeError("La recette " + guillemets(recipe) + " a un champ " + guillemets(field) +
+                        " d'une forme inattendue.");
+}
+
+const json* member(const json& o, const char* key) {
+    const auto it = o.find(key);
+    if (it == o.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+// Pages put HTML inside their strings: entities and tags are read as HTML.
+std::string clean(const std::string& s) {
+    return html_fragment_text(sanitize_utf8(s));
+}
+
+// A text or a list of texts.
+std::vector<std::string> texts(const json* v, const std::string& recipe, const char* field) {
+    std::vector<std::string> out;
+    if (v == nullptr) return out;
+    if (v->is_string()) {
+        out.push_back(clean(v->get<std::string>()));
+    } else if (v->is_array()) {
+        for (const json& e : *v) {
+            if (e.is_null()) continue;
+            if (!e.is_string()) wrong_type(recipe, field);
+            out.push_back(clean(e.get<std::string>()));
+        }
+    } else {
+        wrong_type(recipe, field);
+    }
+    return out;
+}
+
+std::string schema_type_name(std::string t) {
+    for (const char* prefix : {"https://schema.org/", "http://schema.org/", "schema:"}) {
+        if (t.rfind(prefix, 0) == 0) return t.substr(std::char_traits<char>::length(prefix));
+    }
+    return t;
+}
+
+bool has_type(const json& o, std::string_view wanted) {
+    const auto it = o.find("@type");
+    if (it == o.end()) return false;
+    if (it->is_string()) return schema_type_name(it->get<std::string>()) == wanted;
+    if (it->is_array()) {
+        return std::any_of(it->begin(), it->end(), [&](const json& t) {
+            return t.is_string() && schema_type_name(t.get<std::string>()) == wanted;
+        });
+    }
+    return false;
+}
+
+void collect_recipes(const json& v, std::vector<const json*>& out, int depth) {
+    if (depth > MAX_DEPTH) return;
+    if (v.is_array()) {
+        for (const json& e : v) collect_recipes(e, out, depth + 1);
+    } else if (v.is_object()) {
+        if (has_type(v, "Recipe")) {
+            out.push_back(&v);
+            return;
+        }
+        for (const char* key : {"@graph", "mainEntity"}) {
+            if (const json* inner = member(v, key)) collect_recipes(*inner, out, depth + 1);
+        }
+    }
+}
+
+// ---- yields
+
+struct YieldItem {
+    std::optional<double> amount;
+    std::string unit;
+    std::string text;  // the text as the page gives it, when it says more than a number
+};
+
+bool has_letter(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
+std::string people_unit(const std::string& unit) {
+    const std::string folded = norm(unit);
+    for (const char* word : {"servings", "serving", "people", "persons", "person", "portions", "portion",
+                             "personnes", "personne", "pers", "pers.", "couverts", "convives"}) {
+        if (folded == word) return "personnes";
+    }
+    return unit;
+}
+
+YieldItem yield_from_text(const std::string& raw) {
+    YieldItem item;
+    const std::string s = one_line(raw);
+    item.text = has_letter(s) ? s : std::string();
+    std::size_t i = 0;
+    while (i < s.size() && !is_digit(s[i])) ++i;
+    if (i == s.size()) return item;
+    std::size_t end = i;
+    while (end < s.size() && is_digit(s[end])) ++end;
+    if (end + 1 < s.size() && (s[end] == ',' || s[end] == '.') && is_digit(s[end + 1])) {
+        ++end;
+        while (end < s.size() && is_digit(s[end])) ++end;
+    }
+    item.amount = parse_amount(s.substr(i, end - i));
+    // "4-6 portions", "4 à 6 parts": the first number counts.
+    std::size_t rest = end;
+    while (rest < s.size() && s[rest] == ' ') ++rest;
+    for (std::string_view range : {"-", "\xE2\x80\x93", "à ", "a ", "to "}) {
+        if (s.compare(rest, range.size(), range) == 0) {
+            std::size_t after = rest + range.size();
+            while (after < s.size() && s[after] == ' ') ++after;
+            if (after < s.size() && is_digit(s[after])) {
+                while (after < s.size() && (is_digit(s[after]) || s[after] == ',' || s[after] == '.'))
+                    ++after;
+                rest = after;
+            }
+            break;
+        }
+    }
+    std::string unit = s.substr(rest);
+    const std::size_t cut = unit.find_first_of("(,;\xE2");  // a bracket, a comma, a bullet or a dash
+    if (cut != std::string::npos) unit = unit.substr(0, cut);
+    item.unit = people_unit(trim(unit));
+    return item;
+}
+
+struct YieldFields {
+    double base_amount = 4.0;
+    std::string target_unit = "personnes";
+    std::string servings;
+};
+
+void add_yield_item(const json& v, std::vector<YieldItem>& items, const std::string& recipe, int depth) {
+    if (v.is_null()) return;
+    if (v.is_number()) {
+        YieldItem item;
+        item.amount = v.get<double>();
+        items.push_back(item);
+    } else if (v.is_string()) {
+        items.push_back(yield_from_text(clean(v.get<std::string>())));
+    } else if (v.is_array() && depth == 0) {
+        for (const json& e : v) add_yield_item(e, items, recipe, depth + 1);
+    } else if (v.is_object() && depth <= 1) {
+        // A QuantitativeValue: a value and the text of its unit.
+        const json* value = member(v, "value");
+        const json* unit = member(v, "unitText");
+        if (value == nullptr || !(value->is_number() || value->is_string()))
+            wrong_type(recipe, "recipeYield");
+        if (unit != nullptr && !unit->is_string()) wrong_type(recipe, "recipeYield");
+        const std::string text =
+            (value->is_number() ? format_number_fr(value->get<double>()) : value->get<std::string>()) +
+            (unit != nullptr ? " " + unit->get<std::string>() : "");
+        items.push_back(yield_from_text(clean(text)));
+    } else {
+        wrong_type(recipe, "recipeYield");
+    }
+}
+
+YieldFields read_yield(const json* v, const std::string& recipe) {
+    YieldFields fields;
+    if (v == nullptr) return fields;
+    std::vector<YieldItem> items;
+    add_yield_item(*v, items, recipe, 0);
+    const auto usable = [](const YieldItem& i) {
+        return i.amount && std::isfinite(*i.amount) && *i.amount > 0;
+    };
+    auto chosen = std::find_if(items.begin(), items.end(),
+                               [&](const YieldItem& i) { return usable(i) && !i.unit.empty(); });
+    if (chosen == items.end()) chosen = std::find_if(items.begin(), items.end(), usable);
+    if (chosen != items.end()) {
+        fields.base_amount = *chosen->amount;
+        if (!chosen->unit.empty()) fields.target_unit = chosen->unit;
+    }
+    // The fullest text says most: ["8 parts", "Pour 8 parts • 1 moule de 26 cm"].
+    const auto described = std::max_element(
+        items.begin(), items.end(),
+        [](const YieldItem& a, const YieldItem& b) { return a.text.size() < b.text.size(); });
+    if (described != items.end() && !described->text.empty()) {
+        fields.servings = described->text;
+    } else if (chosen != items.end()) {
+        fields.servings = "Pour " + format_number_fr(fields.base_amount) + " " + fields.target_unit;
+    }
+    return fields;
+}
+
+// ---- instructions
+
+struct Steps {
+    std::vector<std::string> lines;
+    int number = 0;
+    std::vector<std::string> tips;
+};
+
+void add_step(Steps& steps, const std::string& text) {
+    for (const std::string& line : split_lines(text)) {
+        const std::string step = without_step_number(line);
+        if (step.empty()) continue;
+        steps.lines.push_back(std::to_string(++steps.number) + ". " + step);
+    }
+}
+
+void read_instructions(const json& v, Steps& steps, const std::string& recipe, int depth);
+
+void read_instruction_item(const json& e, Steps& steps, const std::string& recipe, int depth) {
+    if (e.is_null()) return;
+    if (e.is_string()) {
+        add_step(steps, clean(e.get<std::string>()));
+        return;
+    }
+    if (!e.is_object()) wrong_type(recipe, "recipeInstructions");
+    const json* name = member(e, "name");
+    const json* text = member(e, "text");
+    if (name != nullptr && !name->is_string()) wrong_type(recipe, "recipeInstructions");
+    if (text != nullptr && !text->is_string()) wrong_type(recipe, "recipeInstructions");
+
+    if (has_type(e, "HowToSection") || has_type(e, "ItemList")) {
+        // A section without its list of steps (or with another key for it) is passed over.
+        const json* list = member(e, "itemListElement");
+        if (list == nullptr) return;
+        Steps section;
+        section.number = steps.number;
+        read_instructions(*list, section, recipe, depth + 1);
+        steps.tips.insert(steps.tips.end(), section.tips.begin(), section.tips.end());
+        if (section.lines.empty()) return;
+        if (name != nullptr) {
+            const std::string heading = one_line(clean(name->get<std::string>()));
+            if (!heading.empty()) steps.lines.push_back(heading.back() == ':' ? heading : heading + " :");
+        }
+        steps.lines.insert(steps.lines.end(), section.lines.begin(), section.lines.end());
+        steps.number = section.number;
+        return;
+    }
+    if (has_type(e, "HowToTip")) {
+        const json* tip = text != nullptr ? text : name;
+        if (tip != nullptr) steps.tips.push_back(one_line(clean(tip->get<std::string>())));
+        return;
+    }
+    if (text != nullptr) {
+        add_step(steps, clean(text->get<std::string>()));
+    } else if (const json* inner = member(e, "itemListElement")) {
+        read_instructions(*inner, steps, recipe, depth + 1);  // a step told as directions
+    } else if (name != nullptr) {
+        add_step(steps, clean(name->get<std::string>()));
+    }
+}
+
+void read_instructions(const json& v, Steps& steps, const std::string& recipe, int depth) {
+    if (depth > 16) return;
+    if (v.is_array()) {
+        for (const json& e : v) read_instruction_item(e, steps, recipe, depth);
+    } else {
+        read_instruction_item(v, steps, recipe, depth);
+    }
+}
+
+// ---- times
+
+std::string read_time(const json& o, const std::string& recipe) {
+    std::optional<CookingDuration> found[3];
+    std::string raw_total;
+    const char* keys[] = {"totalTime", "prepTime", "cookTime"};
+    for (int i = 0; i < 3; ++i) {
+        const json* v = member(o, keys[i]);
+        if (v == nullptr) continue;
+        if (!v->is_string()) wrong_type(recipe, keys[i]);
+        found[i] = parse_iso_duration(v->get<std::string>());
+        if (i == 0) raw_total = one_line(clean(v->get<std::string>()));
+    }
+    if (found[0]) return format_cooking_time(*found[0]);
+    if (found[1] || found[2]) {
+        CookingDuration sum;
+        for (int i = 1; i < 3; ++i) {
+            if (!found[i]) continue;
+            sum.minutes += found[i]->minutes;
+            sum.has_days = sum.has_days || found[i]->has_days;
+        }
+        return format_cooking_time(sum);
+    }
+    // A page that writes its time in words ("30 minutes") keeps it as written.
+    return raw_total.size() <= 80 ? raw_total : std::string();
+}
+
+// ---- one recipe
+
+bool same_folded(const std::string& a, const std::string& b) {
+    return norm(a) == norm(b);
+}
+
+void read_categories(const json* v, Recipe& r) {
+    std::vector<std::string> types;
+    for (const std::string& text : texts(v, r.title, "recipeCategory")) {
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find(',', start), text.size());
+            const std::string part = one_line(std::string_view(text).substr(start, end - start));
+            start = end + 1;
+            if (part.empty()) continue;
+            // A family named as such sets it; a few common words point to one and stay the type.
+            std::string family;
+            bool named_family = false;
+            for (std::size_t f = 1; f < CATEGORIES.size(); ++f) {
+                if (same_folded(part, CATEGORIES[f])) family = CATEGORIES[f], named_family = true;
+            }
+            for (const char* word : {"dessert", "desserts", "gateau", "gateaux"}) {
+                if (family.empty() && same_folded(part, word)) family = "Pâtisserie";
+            }
+            for (const char* word : {"pain", "pains", "bread", "viennoiserie"}) {
+                if (family.empty() && same_folded(part, word)) family = "Boulangerie";
+            }
+            if (!family.empty() && r.category.empty()) {
+                r.category = family;
+                if (named_family) continue;
+            }
+            types.push_back(part);
+        }
+    }
+    if (r.category.empty()) r.category = "Cuisine";
+    r.type = join(types, ", ");
+}
+
+void read_extension(const json& o, Recipe& r) {
+    const json* own = member(o, EXTENSION);
+    if (own == nullptr) return;
+    if (!own->is_object()) wrong_type(r.title, EXTENSION);
+    const std::pair<const char*, std::string*> fields[] = {
+        {"region", &r.region},           {"category", &r.category}, {"type", &r.type},
+        {"difficulty", &r.difficulty},   {"time", &r.time},         {"servings", &r.servings},
+        {"target_unit", &r.target_unit}, {"steps", &r.steps},       {"shopping", &r.shopping},
+    };
+    for (const auto& [key, field] : fields) {
+        const json* v = member(*own, key);
+        if (v == nullptr) continue;
+        if (!v->is_string()) wrong_type(r.title, std::string(EXTENSION) + "." + key);
+        *field = sanitize_utf8(v->get<std::string>());
+    }
+    if (const json* amount = member(*own, "base_amount")) {
+        if (!amount->is_number()) wrong_type(r.title, std::string(EXTENSION) + ".base_amount");
+        r.base_amount = amount->get<double>();
+    }
+}
+
+Recipe read_recipe(const json& o) {
+    Recipe r;
+    const json* name = member(o, "name");
+    if (name != nullptr && !name->is_string()) wrong_type(name->dump().substr(0, 40), "name");
+    if (name != nullptr) r.title = one_line(clean(name->get<std::string>()));
+    if (r.title.empty()) throw ExchangeError("Une recette du fichier n'a pas de nom (champ « name »).");
+
+    r.country = join(texts(member(o, "recipeCuisine"), r.title, "recipeCuisine"), " / ");
+    read_categories(member(o, "recipeCategory"), r);
+    const YieldFields yield = read_yield(member(o, "recipeYield"), r.title);
+    r.base_amount = yield.base_amount;
+    r.target_unit = yield.target_unit;
+    r.servings = yield.servings;
+    r.time = read_time(o, r.title);
+
+    std::vector<std::string> keywords;
+    for (const std::string& k : texts(member(o, "keywords"), r.title, "keywords"))
+        keywords.push_back(one_line(k));
+    r.keywords = join(keywords, " ");
+
+    const char* ingredient_key =
+        member(o, "recipeIngredient") != nullptr ? "recipeIngredient" : "ingredients";
+    std::vector<std::string> ingredients;
+    for (const std::string& text : texts(member(o, ingredient_key), r.title, ingredient_key)) {
+        for (std::string& line : split_lines(text)) ingredients.push_back(std::move(line));
+    }
+    r.ingredients = join(ingredients, "\n");
+
+    Steps steps;
+    if (const json* instructions = member(o, "recipeInstructions"))
+        read_instructions(*instructions, steps, r.title, 0);
+    r.steps = join(steps.lines, "\n");
+
+    std::vector<std::string> tips;
+    if (const json* description = member(o, "description")) {
+        if (!description->is_string()) wrong_type(r.title, "description");
+        tips.push_back(trim(clean(description->get<std::string>())));
+    }
+    tips.insert(tips.end(), steps.tips.begin(), steps.tips.end());
+    r.tips = join(tips, "\n");
+
+    read_extension(o, r);
+    return normalized_own_recipe(r);
+}
+
+json parse_json(std::string_view text) {
+    // Deep nesting is refused while parsing, before it can cost memory or stack.
+    const json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) {
+        if (depth > MAX_DEPTH)
+            throw ExchangeError("Ce fichier est imbriqué trop profondément pour être une recette.");
+        return true;
+    };
+    try {
+        return json::parse(text.begin(), text.end(), limit);
+    } catch (const json::parse_error& e) {
+        if (e.byte >= text.size()) {
+            throw ExchangeError(
+                "Ce fichier JSON est incomplet : il s'arrête avant la fin (fichier tronqué ?).");
+        }
+        throw ExchangeError("Ce fichier n'est pas du JSON lisible (erreur à l'octet " +
+                            std::to_string(e.byte) + ").");
+    }
+}
+
+std::vector<Recipe> recipes_in(const json& document) {
+    std::vector<const json*> found;
+    collect_recipes(document, found, 0);
+    std::vector<Recipe> recipes;
+    recipes.reserve(found.size());
+    for (const json* o : found) recipes.push_back(read_recipe(*o));
+    return recipes;
+}
+
+// A script block may hide its JSON in an HTML comment or a CDATA section.
+std::string_view unwrapped_block(std::string_view block) {
+    const auto strip = [&](std::string_view open, std::string_view close) {
+        const std::string t = trim(block);
+        const std::size_t start = block.find(open);
+        const std::size_t end = block.rfind(close);
+        if (t.rfind(open, 0) == 0 && start != std::string_view::npos && end != std::string_view::npos &&
+            end > start) {
+            block = block.substr(start + open.size(), end - start - open.size());
+        }
+    };
+    strip("<!--", "-->");
+    strip("//<![CDATA[", "//]]>");
+    strip("<![CDATA[", "]]>");
+    return block;
+}
+
+}  // namespace
+
+std::string recipes_to_json_ld(const std::vector<Recipe>& recipes) {
+    ordered_json document;
+    document["@context"] = "https://schema.org";
+    if (recipes.size() == 1) {
+        const ordered_json object = recipe_object(recipes.front());
+        for (const auto& [key, value] : object.items()) document[key] = value;
+    } else {
+        ordered_json graph = ordered_json::array();
+        for (const Recipe& r : recipes) graph.push_back(recipe_object(r));
+        document["@graph"] = std::move(graph);
+    }
+    return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::vector<Recipe> recipes_from_json_ld(std::string_view text) {
+    if (trim(text).empty()) throw ExchangeError("Ce fichier est vide.");
+    const std::vector<Recipe> recipes = recipes_in(parse_json(text));
+    if (recipes.empty()) {
+        throw ExchangeError("Ce fichier ne contient aucune recette (aucun objet « Recipe » de schema.org).");
+    }
+    return recipes;
+}
+
+std::vector<Recipe> recipes_from_html(std::string_view html) {
+    std::vector<Recipe> recipes;
+    for (const std::string& block : json_ld_blocks(html)) {
+        json document;
+        try {
+            document = parse_json(unwrapped_block(block));
+        } catch (const ExchangeError&) {
+            continue;  // a broken block of a page (often not a recipe) does not hide the others
+        }
+        std::vector<Recipe> found = recipes_in(document);
+        recipes.insert(recipes.end(), found.begin(), found.end());
+    }
+    if (recipes.empty()) {
+        throw ExchangeError("Cette page ne contient aucune recette lisible (aucun bloc JSON-LD « Recipe »).");
+    }
+    return recipes;
+}
+
+std::vector<Recipe> read_recipe_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) throw ExchangeError("Ce fichier est introuvable.");
+    if (!std::filesystem::is_regular_file(status)) throw ExchangeError("Ce chemin n'est pas un fichier.");
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    const auto too_large = [](std::uintmax_t bytes) {
+        return ExchangeError("Ce fichier est trop volumineux (" + std::to_string(bytes / (1024 * 1024)) +
+                             " Mo) : un fichier de recettes fait au plus 10 Mo.");
+    };
+    if (!error && size > MAX_IMPORT_BYTES) throw too_large(size);
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ExchangeError("Ce fichier ne peut pas être lu (accès refusé ?).");
+    std::string bytes(MAX_IMPORT_BYTES + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) throw ExchangeError("Ce fichier ne peut pas être lu.");
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > MAX_IMPORT_BYTES) throw too_large(bytes.size());
+
+    std::string_view content = bytes;
+    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+    const std::size_t first = content.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && content[first] == '<') return recipes_from_html(content);
+    return recipes_from_json_ld(content);
+}
+
+}  // namespace cuivrelle

@@ -1,0 +1,42 @@
+#pragma once
+// Recipes in the web's recipe format: schema.org Recipe objects in JSON-LD, as recipe sites
+// publish them and other recipe programs read them. Writing keeps, beside the standard
+// properties, the program's own fields under "cuivrelle:fiche", so that a file exported here
+// reads back exactly; reading takes the untidy shapes that real pages use.
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recipes/recipe.h"
+
+namespace cuivrelle {
+
+// A file or text that holds no readable recipe; what() is the French message for the user.
+class ExchangeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Larger files are refused before they are read.
+inline constexpr std::size_t MAX_IMPORT_BYTES = 10 * 1024 * 1024;
+
+// One recipe as an object, a list as an "@graph", always with the schema.org context.
+std::string recipes_to_json_ld(const std::vector<Recipe>& recipes);
+
+// Every Recipe of a JSON text: one object, a list, an "@graph", a "mainEntity". Throws
+// ExchangeError for a text that is not JSON, holds no recipe, or has a recipe without a name or
+// with a property of the wrong type; then nothing is taken.
+std::vector<Recipe> recipes_from_json_ld(std::string_view json);
+
+// Every Recipe of the JSON-LD blocks of a saved web page; blocks that are not JSON or hold no
+// recipe are passed over. Throws ExchangeError when no recipe is left.
+std::vector<Recipe> recipes_from_html(std::string_view html);
+
+// A .json file or a saved .html page (told apart by content), at most MAX_IMPORT_BYTES.
+std::vector<Recipe> read_recipe_file(const std::filesystem::path& path);
+
+}  // namespace cuivrelle

@@ -1,0 +1,382 @@
+#include "recipes/own_recipes.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <unordered_set>
+
+#include "recipes/collection.h"
+#include "recipes/utf8.h"
+
+namespace cuivrelle {
+
+namespace {
+
+constexpr const char* INSERT_OWN =
+    "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+    "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+constexpr const char* UPDATE_OWN =
+    "UPDATE recipes SET title=?, country=?, region=?, category=?, type=?, difficulty=?, time=?, servings=?, "
+    "yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, ingredients=?, steps=?, tips=?, "
+    "shopping=? WHERE id=?";
+
+std::string guillemets(std::string_view title) {
+    return "« " + std::string(title) + " »";
+}
+
+void bind_record(SQLite::Statement& st, const Recipe& r) {
+    int i = 1;
+    st.bind(i++, r.title);
+    st.bind(i++, r.country);
+    st.bind(i++, r.region);
+    st.bind(i++, r.category);
+    st.bind(i++, r.type);
+    st.bind(i++, r.difficulty);
+    st.bind(i++, r.time);
+    st.bind(i++, r.servings);
+    st.bind(i++, r.yield_type);
+    st.bind(i++, r.base_amount);
+    st.bind(i++, r.target_unit);
+    st.bind(i++, static_cast<int64_t>(r.piece_count));
+    st.bind(i++, r.keywords);
+    st.bind(i++, r.ingredients);
+    st.bind(i++, r.steps);
+    st.bind(i++, r.tips);
+    st.bind(i++, r.shopping);
+}
+
+bool is_space(char32_t c) {
+    return u_isUWhiteSpace(static_cast<UChar32>(c)) || c == U'\uFEFF';
+}
+
+std::string nfc(std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::string(text);
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const icu::UnicodeString composed = normalizer->normalize(source, status);
+    if (U_FAILURE(status)) return std::string(text);
+    std::string out;
+    composed.toUTF8String(out);
+    return out;
+}
+
+std::string lower(std::string_view text) {
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    s.toLower(icu::Locale::getRoot());
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+// Trimmed, every run of white space (line breaks included) made one space.
+std::string one_line(std::string_view text) {
+    const std::u32string chars = decode_utf8(text);
+    std::u32string out;
+    bool pending_space = false;
+    for (char32_t c : chars) {
+        if (is_space(c)) {
+            pending_space = !out.empty();
+            continue;
+        }
+        if (pending_space) out += U' ';
+        pending_space = false;
+        out += c;
+    }
+    return encode_utf8(out);
+}
+
+// Lines split on any line break, each trimmed; blank lines dropped.
+std::vector<std::string> text_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    const auto flush = [&] {
+        std::string tidy = one_line(line);
+        if (!tidy.empty()) lines.push_back(std::move(tidy));
+        line.clear();
+    };
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            flush();
+        } else {
+            line += c;
+        }
+    }
+    flush();
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (!out.empty()) out += separator;
+        out += p;
+    }
+    return out;
+}
+
+// A paragraph keeps its inner line breaks; the ends are trimmed and line ends lose their spaces.
+std::string paragraph(std::string_view text) {
+    std::string normalized;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            normalized += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            normalized += text[i];
+        }
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= normalized.size()) {
+        const std::size_t end = std::min(normalized.find('\n', start), normalized.size());
+        lines.push_back(one_line(std::string_view(normalized).substr(start, end - start)));
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].empty()) ++first;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+    return joined(lines, "\n");
+}
+
+bool valid_amount(double amount) {
+    return std::isfinite(amount) && amount > 0;
+}
+
+// The keys of the rows that carry this title exactly.
+std::vector<std::int64_t> rows_titled(RecipeDB& db, const std::string& title) {
+    SQLite::Statement find(db.conn, "SELECT id FROM recipes WHERE title=?");
+    find.bind(1, title);
+    std::vector<std::int64_t> ids;
+    while (find.executeStep()) ids.push_back(find.getColumn(0).getInt64());
+    return ids;
+}
+
+bool title_taken(RecipeDB& db, const std::string& title, std::optional<std::int64_t> editing) {
+    const std::vector<std::int64_t> ids = rows_titled(db, title);
+    return std::any_of(ids.begin(), ids.end(), [&](std::int64_t id) { return !editing || id != *editing; });
+}
+
+// The checks that need no store. An import renames a built-in title instead of refusing it.
+std::string check_fields(const Recipe& r, bool builtin_title_allowed = false) {
+    if (r.title.empty()) return "Donne un titre à la recette.";
+    if (!builtin_title_allowed && is_builtin_title(r.title)) {
+        return guillemets(r.title) +
+               " est le titre d'une recette du livre, qui serait rétablie au prochain démarrage : choisis un "
+               "autre titre.";
+    }
+    const auto& families = recipe_families();
+    if (std::find(families.begin(), families.end(), r.category) == families.end()) {
+        return "Choisis une famille : Cuisine, Pâtisserie, Boulangerie ou Technique.";
+    }
+    if (!valid_amount(r.base_amount))
+        return "La quantité de base doit être un nombre positif, par exemple 4 ou 1,5.";
+    return {};
+}
+
+std::string clash_message(const std::string& title) {
+    return "Une autre recette s'appelle déjà " + guillemets(title) + " : choisis un autre titre.";
+}
+
+std::string stored_title(RecipeDB& db, std::int64_t id) {
+    SQLite::Statement find(db.conn, "SELECT title FROM recipes WHERE id=?");
+    find.bind(1, id);
+    if (!find.executeStep()) throw OwnRecipeError("Cette recette n'existe plus dans la base.");
+    return find.getColumn(0).isNull() ? std::string() : sanitize_utf8(find.getColumn(0).getString());
+}
+
+std::int64_t insert_row(RecipeDB& db, const Recipe& r) {
+    SQLite::Statement insert(db.conn, INSERT_OWN);
+    bind_record(insert, r);
+    insert.exec();
+    return db.conn.getLastInsertRowid();
+}
+
+}  // namespace
+
+bool is_builtin_title(std::string_view title) {
+    static const std::unordered_set<std::string> titles = [] {
+        std::unordered_set<std::string> set;
+        for (const Recipe& r : RECIPES) set.insert(r.title);
+        return set;
+    }();
+    return titles.count(std::string(title)) > 0;
+}
+
+const std::vector<std::string>& recipe_families() {
+    static const std::vector<std::string> families(CATEGORIES.begin() + 1, CATEGORIES.end());
+    return families;
+}
+
+std::optional<double> parse_amount(std::string_view text) {
+    std::string s = one_line(text);
+    std::replace(s.begin(), s.end(), ',', '.');
+    if (s.empty() || std::count(s.begin(), s.end(), '.') > 1) return std::nullopt;
+    if (!std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; })) {
+        return std::nullopt;
+    }
+    if (s == ".") return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+Recipe normalized_own_recipe(Recipe r) {
+    for (std::string* field :
+         {&r.title, &r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time, &r.servings,
+          &r.target_unit, &r.keywords, &r.ingredients, &r.steps, &r.tips, &r.shopping}) {
+        *field = nfc(sanitize_utf8(*field));
+    }
+    for (std::string* field : {&r.title, &r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time,
+                               &r.servings, &r.target_unit, &r.shopping}) {
+        *field = one_line(*field);
+    }
+    std::string keywords = lower(r.keywords);
+    std::replace(keywords.begin(), keywords.end(), ',', ' ');
+    std::replace(keywords.begin(), keywords.end(), ';', ' ');
+    r.keywords = one_line(keywords);
+    r.ingredients = joined(text_lines(r.ingredients), "\n");
+    r.steps = joined(text_lines(r.steps), "\n");
+    r.tips = paragraph(r.tips);
+    if (r.target_unit.empty()) r.target_unit = "personnes";
+
+    // The same rules as the built-in records: _rec decides the shopping list and the yield.
+    RecArgs args;
+    args.ingredients = r.ingredients;
+    args.shopping = r.shopping;
+    args.unit = r.target_unit;
+    args.base_amount = std::isfinite(r.base_amount) ? r.base_amount : 0;
+    const Recipe built = _rec(args);
+    r.shopping = built.shopping;
+    r.yield_type = built.yield_type;
+    // A huge amount would not fit the piece count; the amount check refuses it anyway.
+    r.piece_count = (std::isfinite(r.base_amount) && std::fabs(r.base_amount) < 1e15) ? built.piece_count : 0;
+    return r;
+}
+
+std::string check_own_recipe(RecipeDB& db, const Recipe& recipe, std::optional<std::int64_t> editing) {
+    const Recipe r = normalized_own_recipe(recipe);
+    std::string message = check_fields(r);
+    if (message.empty() && title_taken(db, r.title, editing)) message = clash_message(r.title);
+    return message;
+}
+
+std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe) {
+    const Recipe r = normalized_own_recipe(recipe);
+    if (std::string message = check_fields(r); !message.empty()) throw OwnRecipeError(message);
+    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    if (title_taken(db, r.title, std::nullopt)) throw OwnRecipeError(clash_message(r.title));
+    const std::int64_t id = insert_row(db, r);
+    transaction.commit();
+    return id;
+}
+
+void update_own_recipe(RecipeDB& db, const Recipe& recipe) {
+    if (!recipe.id) throw OwnRecipeError("Cette recette n'existe plus dans la base.");
+    const Recipe r = normalized_own_recipe(recipe);
+    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    const std::string old_title = stored_title(db, *r.id);
+    if (is_builtin_title(old_title)) {
+        throw OwnRecipeError(
+            guillemets(old_title) +
+            " est une recette du livre : elle ne peut pas être modifiée, mais tu peux la copier "
+            "dans tes recettes.");
+    }
+    if (std::string message = check_fields(r); !message.empty()) throw OwnRecipeError(message);
+    if (title_taken(db, r.title, r.id)) throw OwnRecipeError(clash_message(r.title));
+    SQLite::Statement update(db.conn, UPDATE_OWN);
+    bind_record(update, r);
+    update.bind(18, *r.id);
+    update.exec();
+    transaction.commit();
+}
+
+void delete_own_recipe(RecipeDB& db, std::int64_t id) {
+    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    const std::string title = stored_title(db, id);
+    if (is_builtin_title(title)) {
+        throw OwnRecipeError(
+            guillemets(title) +
+            " est une recette du livre : elle ne peut pas être supprimée, elle reviendrait au "
+            "prochain démarrage.");
+    }
+    SQLite::Statement remove(db.conn, "DELETE FROM recipes WHERE id=?");
+    remove.bind(1, id);
+    remove.exec();
+    transaction.commit();
+}
+
+std::optional<Recipe> recipe_by_id(RecipeDB& db, std::int64_t id) {
+    SQLite::Statement select(db.conn, std::string(SELECT_ALL_ROWS) + " WHERE id=?");
+    select.bind(1, id);
+    if (!select.executeStep()) return std::nullopt;
+    return RecipeDB::row_to_dict(select);
+}
+
+std::vector<Recipe> own_recipes(RecipeDB& db) {
+    SQLite::Statement select(db.conn, std::string(SELECT_ALL_ROWS) + " ORDER BY id");
+    std::vector<Recipe> rows;
+    while (select.executeStep()) {
+        Recipe r = RecipeDB::row_to_dict(select);
+        if (!is_builtin_title(r.title)) rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::string copy_title(RecipeDB& db, std::string_view title) {
+    const std::string base = one_line(title);
+    for (int n = 1;; ++n) {
+        std::string candidate = base + (n == 1 ? " (ma version)" : " (ma version " + std::to_string(n) + ")");
+        if (!is_builtin_title(candidate) && rows_titled(db, candidate).empty()) return candidate;
+    }
+}
+
+ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes) {
+    std::vector<Recipe> tidy;
+    tidy.reserve(recipes.size());
+    for (const Recipe& recipe : recipes) {
+        Recipe r = normalized_own_recipe(recipe);
+        r.id.reset();
+        if (std::string message = check_fields(r, true); !message.empty()) {
+            throw OwnRecipeError(
+                (r.title.empty() ? std::string("Une recette sans titre") : guillemets(r.title)) +
+                " ne peut pas être importée : " + message);
+        }
+        tidy.push_back(std::move(r));
+    }
+
+    ImportOutcome outcome;
+    std::set<std::string> used_here;
+    const auto free_title = [&](const std::string& title) {
+        return !is_builtin_title(title) && !used_here.count(title) && rows_titled(db, title).empty();
+    };
+    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    for (Recipe& r : tidy) {
+        const std::string original = r.title;
+        for (int n = 1; !free_title(r.title); ++n) {
+            r.title = original + (n == 1 ? " (importée)" : " (importée " + std::to_string(n) + ")");
+        }
+        if (r.title != original) outcome.renamed.emplace_back(original, r.title);
+        used_here.insert(r.title);
+        r.id = insert_row(db, r);
+        outcome.stored.push_back(r);
+    }
+    transaction.commit();
+    return outcome;
+}
+
+}  // namespace cuivrelle

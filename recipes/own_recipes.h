@@ -1,0 +1,74 @@
+#pragma once
+// The cook's own recipes: the rows of the store whose title is not one of the built-in collection.
+// The start-up synchronisation restores every built-in title, so those rows are never written
+// here; the user's rows are added, changed and deleted, each write in one transaction with its
+// checks, so that two running copies cannot slip a clashing title in between.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recipes/recipe.h"
+#include "recipes/recipe_db.h"
+
+namespace cuivrelle {
+
+// A write that the checks refuse; what() is the French message for the user.
+class OwnRecipeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// True when the title (compared exactly, as the synchronisation does) is a built-in recipe's.
+bool is_builtin_title(std::string_view title);
+
+// The four families a recipe belongs to ("Cuisine", "Pâtisserie", "Boulangerie", "Technique").
+const std::vector<std::string>& recipe_families();
+
+// Reads an amount as typed: "4", "1,5", "1.5", " 12 ". Nothing for anything else.
+std::optional<double> parse_amount(std::string_view text);
+
+// Tidies a recipe as the store keeps it: texts in NFC, one-line fields trimmed with their white
+// space collapsed, keywords lower-cased and separated by single spaces, ingredient and step lines
+// without blank lines, an empty shopping list made from the ingredients, and the yield type and
+// piece count derived from the unit by the rules of the built-in records.
+Recipe normalized_own_recipe(Recipe recipe);
+
+// The French message that refuses this recipe, or an empty text when it can be saved. `editing`
+// is the row being changed (its own title is no clash). Reads the store for clashing titles.
+std::string check_own_recipe(RecipeDB& db, const Recipe& recipe, std::optional<std::int64_t> editing = {});
+
+// Adds a new row (the recipe is normalised first) and returns its key. Throws OwnRecipeError.
+std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe);
+
+// Rewrites the row recipe.id with the recipe. Refuses a built-in row, a missing row and the checks'
+// failures with OwnRecipeError.
+void update_own_recipe(RecipeDB& db, const Recipe& recipe);
+
+// Deletes the row; a built-in row or a missing one is refused with OwnRecipeError.
+void delete_own_recipe(RecipeDB& db, std::int64_t id);
+
+// One row by key, or nothing.
+std::optional<Recipe> recipe_by_id(RecipeDB& db, std::int64_t id);
+
+// Every row that is the user's own, in the order they were written.
+std::vector<Recipe> own_recipes(RecipeDB& db);
+
+// A title for a copy of `title` that no row uses: "… (ma version)", then "… (ma version 2)"…
+std::string copy_title(RecipeDB& db, std::string_view title);
+
+// What an import stored: the recipes as written (with their keys) and the titles that had to change.
+struct ImportOutcome {
+    std::vector<Recipe> stored;
+    std::vector<std::pair<std::string, std::string>> renamed;  // (title in the file, title given)
+};
+
+// Adds every recipe in one transaction. A title that a built-in recipe, a row or an earlier
+// recipe of the same import uses gets " (importée)", then " (importée 2)"… Any other failed
+// check (no title, no positive amount) refuses the whole import with OwnRecipeError.
+ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes);
+
+}  // namespace cuivrelle
