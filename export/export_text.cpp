@@ -11,7 +11,8 @@ std::string build_export_text(const Recipe& recipe, const std::optional<Quantity
     const std::string note = scaling ? recalculated_line(recipe, *scaling) : std::string();
     const std::string ingredients =
         scaling ? scale_ingredients_text(recipe.ingredients, scaling->factor) : recipe.ingredients;
-    const std::string shopping = scaling ? scale_ingredients_text(recipe.shopping, scaling->factor) : recipe.shopping;
+    const std::string shopping =
+        scaling ? scale_ingredients_text(recipe.shopping, scaling->factor) : recipe.shopping;
     std::string text;
     const auto line = [&text](std::initializer_list<std::string_view> parts) {
         for (std::string_view part : parts) text += part;

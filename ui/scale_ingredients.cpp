@@ -34,18 +34,30 @@ struct UnitInfo {
 // The units that may follow a number with or without white space between them. Case-folded; "L"
 // is the same unit as "l" once folded.
 constexpr UnitInfo UNITS[] = {
-    {U"kg", Measure::Metric, 1000},     {U"g", Measure::Metric, 1},
-    {U"mg", Measure::Metric, 1},        {U"l", Measure::Metric, 1000},
-    {U"cl", Measure::Metric, 10},       {U"ml", Measure::Metric, 1},
-    {U"pièce", Measure::Count, 1, true},     {U"pièces", Measure::Count, 1, true},
-    {U"personne", Measure::Count, 1, true},  {U"personnes", Measure::Count, 1, true},
-    {U"pizza", Measure::Count, 1, true},     {U"pizzas", Measure::Count, 1, true},
-    {U"croissant", Measure::Count, 1, true}, {U"croissants", Measure::Count, 1, true},
-    {U"sablé", Measure::Count, 1, true},     {U"sablés", Measure::Count, 1, true},
-    {U"taco", Measure::Count, 1, true},      {U"tacos", Measure::Count, 1, true},
-    {U"œuf", Measure::Count, 1, true},       {U"œufs", Measure::Count, 1, true},
-    {U"oeuf", Measure::Count, 1, true},      {U"oeufs", Measure::Count, 1, true},
-    {U"sachet", Measure::Count, 1, true},    {U"sachets", Measure::Count, 1, true},
+    {U"kg", Measure::Metric, 1000},
+    {U"g", Measure::Metric, 1},
+    {U"mg", Measure::Metric, 1},
+    {U"l", Measure::Metric, 1000},
+    {U"cl", Measure::Metric, 10},
+    {U"ml", Measure::Metric, 1},
+    {U"pièce", Measure::Count, 1, true},
+    {U"pièces", Measure::Count, 1, true},
+    {U"personne", Measure::Count, 1, true},
+    {U"personnes", Measure::Count, 1, true},
+    {U"pizza", Measure::Count, 1, true},
+    {U"pizzas", Measure::Count, 1, true},
+    {U"croissant", Measure::Count, 1, true},
+    {U"croissants", Measure::Count, 1, true},
+    {U"sablé", Measure::Count, 1, true},
+    {U"sablés", Measure::Count, 1, true},
+    {U"taco", Measure::Count, 1, true},
+    {U"tacos", Measure::Count, 1, true},
+    {U"œuf", Measure::Count, 1, true},
+    {U"œufs", Measure::Count, 1, true},
+    {U"oeuf", Measure::Count, 1, true},
+    {U"oeufs", Measure::Count, 1, true},
+    {U"sachet", Measure::Count, 1, true},
+    {U"sachets", Measure::Count, 1, true},
 };
 
 // Longest first, so that where two units could both end at a word boundary the longer one wins.
@@ -63,43 +75,49 @@ const std::vector<const UnitInfo*>& units_longest_first() {
 
 // Counted words that are measures of their own.
 constexpr UnitInfo WORD_UNITS[] = {
-    {U"dl", Measure::Metric, 100},       {U"pincée", Measure::Pinch, 1, true},
-    {U"pincées", Measure::Pinch, 1, true}, {U"cs", Measure::Count},
-    {U"cc", Measure::Count},             {U"cas", Measure::Count},
+    {U"dl", Measure::Metric, 100},
+    {U"pincée", Measure::Pinch, 1, true},
+    {U"pincées", Measure::Pinch, 1, true},
+    {U"cs", Measure::Count},
+    {U"cc", Measure::Count},
+    {U"cas", Measure::Count},
     {U"cac", Measure::Count},
 };
 
 // Singular words that end in s, x or z: their plural is the same word.
 constexpr std::u32string_view SAME_IN_BOTH[] = {
-    U"os",     U"pois",  U"radis",  U"ananas", U"anchois", U"cassis", U"maïs",  U"riz",     U"noix",
-    U"jus",    U"gras",  U"dos",    U"fois",   U"mois",    U"bois",   U"poids", U"temps",   U"corps",
-    U"choix",  U"prix",  U"houx",   U"brebis", U"souris",  U"tapis",  U"colis", U"salsifis", U"panais",
-    U"cervelas", U"gros", U"bras",  U"nez",    U"lys",     U"abattis", U"fils",  U"verjus", U"frais",
-    U"épais",  U"doux",  U"vieux",  U"mauvais", U"exquis",
+    U"os",       U"pois", U"radis", U"ananas",  U"anchois", U"cassis",  U"maïs",  U"riz",      U"noix",
+    U"jus",      U"gras", U"dos",   U"fois",    U"mois",    U"bois",    U"poids", U"temps",    U"corps",
+    U"choix",    U"prix", U"houx",  U"brebis",  U"souris",  U"tapis",   U"colis", U"salsifis", U"panais",
+    U"cervelas", U"gros", U"bras",  U"nez",     U"lys",     U"abattis", U"fils",  U"verjus",   U"frais",
+    U"épais",    U"doux", U"vieux", U"mauvais", U"exquis",
 };
 // Adjectives that come before the noun: "2 petites bottes".
 constexpr std::u32string_view ADJECTIVES[] = {
-    U"petit", U"petite", U"petits", U"petites", U"gros",   U"grosse", U"grosses", U"grand",  U"grande",
-    U"grands", U"grandes", U"bon",  U"bonne",   U"bons",   U"bonnes", U"beau",    U"beaux",  U"belle",
-    U"belles", U"jeune", U"jeunes", U"vieux",   U"vieille", U"vieilles", U"demi", U"demie",
+    U"petit",  U"petite",  U"petits", U"petites", U"gros",    U"grosse",   U"grosses", U"grand", U"grande",
+    U"grands", U"grandes", U"bon",    U"bonne",   U"bons",    U"bonnes",   U"beau",    U"beaux", U"belle",
+    U"belles", U"jeune",   U"jeunes", U"vieux",   U"vieille", U"vieilles", U"demi",    U"demie",
 };
 // Adjectives that follow the noun ("1 oignon rouge", "2 citrons confits"), in their singular forms.
 constexpr std::u32string_view ADJECTIVES_AFTER[] = {
-    U"rouge",  U"vert",    U"verte",   U"blanc",   U"blanche", U"jaune",   U"noir",    U"noire",
-    U"frais",  U"fraîche", U"nouveau", U"nouvelle", U"mûr",    U"mûre",    U"entier",  U"entière",
-    U"fermier", U"fermière", U"piqué", U"piquée",  U"confit",  U"confite", U"sec",     U"sèche",
-    U"cru",    U"crue",    U"cuit",    U"cuite",   U"râpé",    U"râpée",   U"haché",   U"hachée",
-    U"pelé",   U"pelée",   U"grillé",  U"grillée", U"séché",   U"séchée",  U"mondé",   U"mondée",
-    U"doux",   U"douce",   U"rond",    U"ronde",   U"moyen",   U"moyenne", U"mariné",  U"marinée",
-    U"fumé",   U"fumée",   U"salé",    U"salée",   U"fondu",   U"fondue",  U"mou",     U"molle",
-    U"épais",  U"épaisse", U"concassé", U"concassée", U"décortiqué", U"décortiquée", U"émincé",
-    U"émincée", U"ferme",  U"chaud",   U"chaude",  U"froid",   U"froide",  U"tiède",   U"plat",
-    U"plate",  U"mûri",    U"battu",   U"battue",  U"épluché", U"épluchée", U"dénoyauté", U"dénoyautée",
-    U"bio",    U"gros",    U"grosse",  U"petit",   U"petite",  U"surgelé", U"surgelée", U"vanillé",
-    U"vanillée", U"parfumé", U"parfumée", U"moulu", U"moulue", U"rôti",    U"rôtie",   U"cuisiné",
+    U"rouge",     U"vert",       U"verte",    U"blanc",     U"blanche",    U"jaune",       U"noir",
+    U"noire",     U"frais",      U"fraîche",  U"nouveau",   U"nouvelle",   U"mûr",         U"mûre",
+    U"entier",    U"entière",    U"fermier",  U"fermière",  U"piqué",      U"piquée",      U"confit",
+    U"confite",   U"sec",        U"sèche",    U"cru",       U"crue",       U"cuit",        U"cuite",
+    U"râpé",      U"râpée",      U"haché",    U"hachée",    U"pelé",       U"pelée",       U"grillé",
+    U"grillée",   U"séché",      U"séchée",   U"mondé",     U"mondée",     U"doux",        U"douce",
+    U"rond",      U"ronde",      U"moyen",    U"moyenne",   U"mariné",     U"marinée",     U"fumé",
+    U"fumée",     U"salé",       U"salée",    U"fondu",     U"fondue",     U"mou",         U"molle",
+    U"épais",     U"épaisse",    U"concassé", U"concassée", U"décortiqué", U"décortiquée", U"émincé",
+    U"émincée",   U"ferme",      U"chaud",    U"chaude",    U"froid",      U"froide",      U"tiède",
+    U"plat",      U"plate",      U"mûri",     U"battu",     U"battue",     U"épluché",     U"épluchée",
+    U"dénoyauté", U"dénoyautée", U"bio",      U"gros",      U"grosse",     U"petit",       U"petite",
+    U"surgelé",   U"surgelée",   U"vanillé",  U"vanillée",  U"parfumé",    U"parfumée",    U"moulu",
+    U"moulue",    U"rôti",       U"rôtie",    U"cuisiné",
 };
-constexpr std::u32string_view PLURAL_IN_X[] = {U"bijou", U"caillou", U"chou", U"genou", U"hibou", U"joujou", U"pou"};
-constexpr std::u32string_view PLURAL_IN_S[] = {U"pneu",    U"bleu",   U"landau", U"sarrau", U"bal",
+constexpr std::u32string_view PLURAL_IN_X[] = {U"bijou", U"caillou", U"chou", U"genou",
+                                               U"hibou", U"joujou",  U"pou"};
+constexpr std::u32string_view PLURAL_IN_S[] = {U"pneu",     U"bleu",   U"landau",   U"sarrau",  U"bal",
                                                U"carnaval", U"chacal", U"festival", U"récital", U"régal"};
 
 template <std::size_t N>
@@ -326,14 +344,16 @@ struct Reader {
         const auto fraction = [&](std::size_t at_pos) -> std::optional<std::pair<double, std::size_t>> {
             if (!is_ascii_digit(at_pos)) return std::nullopt;
             const std::size_t num_end = digits_end(at_pos);
-            if (num_end >= text.size() || text[num_end] != '/' || !is_ascii_digit(num_end + 1)) return std::nullopt;
+            if (num_end >= text.size() || text[num_end] != '/' || !is_ascii_digit(num_end + 1))
+                return std::nullopt;
             const std::size_t den_end = digits_end(num_end + 1);
             const double denominator = read(num_end + 1, den_end);
             if (denominator == 0) return std::nullopt;
             return std::pair{read(at_pos, num_end) / denominator, den_end};
         };
         if (const auto f = fraction(pos)) return f;
-        if (int_end < text.size() && (text[int_end] == '.' || text[int_end] == ',') && is_ascii_digit(int_end + 1)) {
+        if (int_end < text.size() && (text[int_end] == '.' || text[int_end] == ',') &&
+            is_ascii_digit(int_end + 1)) {
             const std::size_t end = digits_end(int_end + 1);
             return std::pair{read(pos, end), end};
         }
@@ -341,7 +361,8 @@ struct Reader {
         const std::size_t after = skip_horizontal_space(int_end);
         if (const auto v = match_vulgar_fraction(after)) return std::pair{whole + v->first, v->second};
         if (after > int_end) {
-            if (const auto f = fraction(after); f && f->first < 1) return std::pair{whole + f->first, f->second};
+            if (const auto f = fraction(after); f && f->first < 1)
+                return std::pair{whole + f->first, f->second};
         }
         return std::pair{whole, int_end};
     }
@@ -374,9 +395,11 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     const auto first = reader.match_number(pos);
     if (!first) return std::nullopt;
     std::optional<std::pair<double, std::size_t>> second;
+    std::size_t second_begin = 0;
     std::size_t numbers_end = first->second;
     if (const auto next = reader.match_range_separator(first->second)) {
         second = reader.match_number(*next);
+        second_begin = *next;
         if (second) numbers_end = second->second;
     }
 
@@ -411,8 +434,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     double last = low;
     if (second) {
         last = cook_round(second->first * factor, *unit);
-        m.replacement += reader.text.substr(first->second, reader.match_range_separator(first->second).value() -
-                                                                first->second);
+        m.replacement += reader.text.substr(first->second, second_begin - first->second);  // " à ", "-"
         m.replacement += cook_number(last);
     }
     m.replacement += ' ';
@@ -440,7 +462,8 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     }
     // "2 oignons rouges", "2 poivrons rouges grillés et pelés", "4 tomates bien mûres".
     const auto is_adjective_after = [&](std::pair<std::size_t, std::size_t> word) {
-        return listed(ADJECTIVES_AFTER, fold(agree(reader.text.substr(word.first, word.second - word.first), false)));
+        return listed(ADJECTIVES_AFTER,
+                      fold(agree(reader.text.substr(word.first, word.second - word.first), false)));
     };
     while (const auto word = word_after(m.end)) {
         if (is_adjective_after(*word)) {
@@ -551,8 +574,8 @@ std::optional<QuantityScaling> quantity_scaling(const Recipe& recipe, std::strin
 
 std::string recalculated_line(const Recipe& recipe, const QuantityScaling& scaling) {
     const std::string unit = recipe.target_unit.empty() ? "" : " " + recipe.target_unit;
-    return "Quantités recalculées pour " + format_number_fr(scaling.wanted) + unit + " (recette de base : " +
-           format_number_fr(scaling.base) + unit + ")";
+    return "Quantités recalculées pour " + format_number_fr(scaling.wanted) + unit +
+           " (recette de base : " + format_number_fr(scaling.base) + unit + ")";
 }
 
 }  // namespace cuivrelle

@@ -42,7 +42,8 @@ std::string recipe_sheet_text(const Recipe& r) { return recipe_sheet(r, r.ingred
 
 std::string recipe_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
     if (!scaling) return recipe_sheet_text(r);
-    return recipe_sheet(r, recalculated_line(r, *scaling) + "\n" + scale_ingredients_text(r.ingredients, scaling->factor));
+    return recipe_sheet(r, recalculated_line(r, *scaling) + "\n" +
+                               scale_ingredients_text(r.ingredients, scaling->factor));
 }
 
 std::string method_sheet_text(const Recipe& r) {
@@ -61,7 +62,8 @@ std::string shopping_sheet_text(const Recipe& r) { return shopping_sheet("\n" + 
 
 std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
     if (!scaling) return shopping_sheet_text(r);
-    return shopping_sheet(recalculated_line(r, *scaling) + "\n\n" + scale_ingredients_text(r.shopping, scaling->factor));
+    return shopping_sheet(recalculated_line(r, *scaling) + "\n\n" +
+                          scale_ingredients_text(r.shopping, scaling->factor));
 }
 
 std::string initial_quantity_text(const Recipe& r) {

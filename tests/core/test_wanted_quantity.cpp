@@ -19,11 +19,27 @@ TEST(WantedQuantity, ReadsFrenchAndPointForms) {
         std::string text;
         std::optional<double> value;
     } cases[] = {
-        {"12", 12},         {"  12  ", 12},     {"1,5", 1.5},       {"1.5", 1.5},   {"\t0,75\u00A0", 0.75},
-        {"12,", 12},        {",5", 0.5},        {"007", 7},         {"0", 0},       {"", std::nullopt},
-        {"   ", std::nullopt}, {"beaucoup", std::nullopt}, {"12 croissants", std::nullopt},
-        {"-3", std::nullopt}, {"+3", std::nullopt}, {"1,5,2", std::nullopt}, {"1.5,2", std::nullopt},
-        {"1 000", std::nullopt}, {"1e3", std::nullopt}, {",", std::nullopt}, {"½", std::nullopt},
+        {"12", 12},
+        {"  12  ", 12},
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {"\t0,75\u00A0", 0.75},
+        {"12,", 12},
+        {",5", 0.5},
+        {"007", 7},
+        {"0", 0},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"beaucoup", std::nullopt},
+        {"12 croissants", std::nullopt},
+        {"-3", std::nullopt},
+        {"+3", std::nullopt},
+        {"1,5,2", std::nullopt},
+        {"1.5,2", std::nullopt},
+        {"1 000", std::nullopt},
+        {"1e3", std::nullopt},
+        {",", std::nullopt},
+        {"½", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -89,13 +105,15 @@ TEST(ScaledSheets, IngredientsAndShoppingFollowTheRestStaysStored) {
     const std::string line = "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)";
 
     std::string expected_recipe = recipe_sheet_text(r);
-    expected_recipe.replace(expected_recipe.find(r.ingredients), r.ingredients.size(),
-                            line + "\n900 g farine T45\n460 ml lait froid\nTourage : 460 g beurre sec\nDorure : 2 œufs");
+    expected_recipe.replace(
+        expected_recipe.find(r.ingredients), r.ingredients.size(),
+        line + "\n900 g farine T45\n460 ml lait froid\nTourage : 460 g beurre sec\nDorure : 2 œufs");
     EXPECT_EQ(recipe_sheet_text(r, scaling), expected_recipe);
     EXPECT_NE(recipe_sheet_text(r, scaling).find("\nQuantité : Pour 12 croissants\n"), std::string::npos);
 
     EXPECT_EQ(shopping_sheet_text(r, scaling),
-              "Liste des composants / ingrédients à se procurer\n" + line + "\n\nFarine T45, lait, 2 œufs\n\n" +
+              "Liste des composants / ingrédients à se procurer\n" + line +
+                  "\n\nFarine T45, lait, 2 œufs\n\n" +
                   shopping_sheet_text(r).substr(shopping_sheet_text(r).find("Matériel recommandé :")));
 
     // Without a scaling, exactly the stored sheets.
@@ -107,9 +125,10 @@ TEST(ScaledExport, HoldsTheScaledListsUnderTheirLine) {
     const Recipe r = croissants();
     const std::string text = build_export_text(r, quantity_scaling(r, "6"));
     const std::string line = "Quantités recalculées pour 6 croissants (recette de base : 12 croissants)";
-    EXPECT_NE(text.find("INGRÉDIENTS\n" + line +
-                        "\n225 g farine T45\n115 ml lait froid\nTourage : 115 g beurre sec\nDorure : 0,5 œuf\n\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("INGRÉDIENTS\n" + line +
+                  "\n225 g farine T45\n115 ml lait froid\nTourage : 115 g beurre sec\nDorure : 0,5 œuf\n\n"),
+        std::string::npos)
         << text;
     EXPECT_TRUE(text.ends_with("LISTE COURSES\n" + line + "\nFarine T45, lait, 0,5 œuf")) << text;
     // The method and the servings text are the stored ones.

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "support/temp_appdata.h"
@@ -57,7 +57,8 @@ protected:
     fs::path out_dir = cuivrelle::testing::make_temp_dir("cuivrelle-scaled-export");
 
     void SetUp() override {
-        ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext is missing: run scripts/setup";
+        ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0)
+            << "pdftotext is missing: run scripts/setup";
     }
     ~ScaledExport() override {
         std::error_code ec;
@@ -81,7 +82,8 @@ protected:
         desktop().save_answer = QString::fromStdString(target.string());
         app.export_pdf_simple();
         EXPECT_EQ(desktop().messages.size(), 1U);
-        if (!desktop().messages.empty()) EXPECT_EQ(desktop().messages.back().kind, QStringLiteral("information"));
+        if (!desktop().messages.empty())
+            EXPECT_EQ(desktop().messages.back().kind, QStringLiteral("information"));
         desktop().messages.clear();
         return pdf_lines(target);
     }
@@ -110,13 +112,15 @@ TEST_F(ScaledExport, HoldsWhatTheSheetsShow) {
     ASSERT_LT(shopping + 1, lines.size());
     EXPECT_EQ(lines[shopping + 1], note);
     // The servings text and the method are the stored ones.
-    EXPECT_LT(index_of(lines, "Quantité : Pour 12 croissants • environ 80 g par pièce avant cuisson"), lines.size());
+    EXPECT_LT(index_of(lines, "Quantité : Pour 12 croissants • environ 80 g par pièce avant cuisson"),
+              lines.size());
 
     // The same recipe at its base amount exports its stored texts again.
     ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("Croissants au beurre"), QStringLiteral("12")));
     const std::vector<std::string> base = exported("base.pdf");
     EXPECT_LT(index_of(base, "450 g farine T45"), base.size());
-    for (const std::string& line : base) EXPECT_EQ(line.find("Quantités recalculées"), std::string::npos) << line;
+    for (const std::string& line : base)
+        EXPECT_EQ(line.find("Quantités recalculées"), std::string::npos) << line;
 }
 
 TEST_F(ScaledExport, ShoppingListWithQuantities) {
@@ -126,7 +130,9 @@ TEST_F(ScaledExport, ShoppingListWithQuantities) {
     ASSERT_LT(shopping + 2, lines.size());
     EXPECT_EQ(lines[shopping + 1], "Quantités recalculées pour 12 parts (recette de base : 6 parts)");
     // The list is one long line, which the page cuts: its start is enough here.
-    EXPECT_EQ(lines[shopping + 2].rfind("400 g farine, 200 g beurre froid, 10 cl eau froide, 400 g lardons fumés", 0), 0U)
+    EXPECT_EQ(lines[shopping + 2].rfind(
+                  "400 g farine, 200 g beurre froid, 10 cl eau froide, 400 g lardons fumés", 0),
+              0U)
         << lines[shopping + 2];
 }
 
