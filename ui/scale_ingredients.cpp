@@ -203,6 +203,8 @@ double cook_round(double value, const UnitInfo& unit) {
         case Measure::Count:
             break;
     }
+    // Halves of small counts ("1,5 oignon"), whole ones from 10 up ("13 baies", not "12,5").
+    if (value >= 10) return std::round(value);
     return std::max(0.5, std::round(value * 2) / 2);
 }
 

@@ -219,6 +219,8 @@ const FactorCase FACTOR_CASES[] = {
      "3,9 L fumet\n225 cl lait\n3,6 kg bœuf"},
     {"round_counts_to_halves", "5 œufs\n1 c. à café cannelle", "2,5 œufs\n0,5 c. à café cannelle",
      "7,5 œufs\n1,5 c. à café cannelle", "10 œufs\n2 c. à café cannelle", "15 œufs\n3 c. à café cannelle"},
+    {"round_large_counts", "7 baies de genièvre", "3,5 baies de genièvre", "11 baies de genièvre",
+     "14 baies de genièvre", "21 baies de genièvre"},
     // Pinches: whole, halves down, never none.
     {"pinches", "1 pincée de sel\n2 pincées safran", "1 pincée de sel\n1 pincée safran",
      "1 pincée de sel\n3 pincées safran", "2 pincées de sel\n4 pincées safran",
