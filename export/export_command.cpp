@@ -5,7 +5,8 @@
 
 namespace cuivrelle {
 
-std::string App::export_text_for_current() const { return build_export_text(*current); }
+// With the scaling the sheets were rendered with, so the file holds what they show.
+std::string App::export_text_for_current() const { return build_export_text(*current, shown_scaling); }
 
 void App::export_pdf_simple() {
     if (!current) {

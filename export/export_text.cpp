@@ -5,7 +5,14 @@
 
 namespace cuivrelle {
 
-std::string build_export_text(const Recipe& recipe) {
+std::string build_export_text(const Recipe& recipe) { return build_export_text(recipe, std::nullopt); }
+
+std::string build_export_text(const Recipe& recipe, const std::optional<QuantityScaling>& scaling) {
+    const std::string note = scaling ? recalculated_line(recipe, *scaling) : std::string();
+    const std::string ingredients =
+        scaling ? scale_ingredients_text(recipe.ingredients, scaling->factor) : recipe.ingredients;
+    const std::string shopping =
+        scaling ? scale_ingredients_text(recipe.shopping, scaling->factor) : recipe.shopping;
     std::string text;
     const auto line = [&text](std::initializer_list<std::string_view> parts) {
         for (std::string_view part : parts) text += part;
@@ -22,7 +29,8 @@ std::string build_export_text(const Recipe& recipe) {
     line({"Quantité : ", recipe.servings});
     line({});
     line({"INGRÉDIENTS"});
-    line({recipe.ingredients});
+    if (scaling) line({note});
+    line({ingredients});
     line({});
     line({"MÉTHODE"});
     line({recipe.steps});
@@ -31,8 +39,9 @@ std::string build_export_text(const Recipe& recipe) {
     line({recipe.tips});
     line({});
     line({"LISTE COURSES"});
+    if (scaling) line({note});
     // The file ends with the shopping list itself: a final line break would add an empty line.
-    text += recipe.shopping;
+    text += shopping;
     return text;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 // What the PDF export puts into the file, and the file name it suggests.
 
+#include <optional>
 #include <string>
 
 #include "recipes/recipe.h"
+#include "ui/scale_ingredients.h"
 
 namespace cuivrelle {
 
 std::string build_export_text(const Recipe& recipe);
+// With a scaling, the ingredients and the shopping list are the recalculated ones, each under the
+// line "Quantités recalculées pour ...", as the sheets show them.
+std::string build_export_text(const Recipe& recipe, const std::optional<QuantityScaling>& scaling);
 
 // The title with spaces as "_", and every character that cannot stand in a file name
 // ("/", NUL, control characters) as "_" too, followed by ".pdf".

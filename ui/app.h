@@ -14,6 +14,7 @@
 #include "recipes/recipe.h"
 #include "recipes/recipe_db.h"
 #include "ui/desktop.h"
+#include "ui/scale_ingredients.h"
 
 class QComboBox;
 class QLabel;
@@ -77,6 +78,8 @@ public:
     std::unique_ptr<RecipeEditor> recipe_editor;
     std::vector<Recipe> rows;
     std::optional<Recipe> current;
+    // The scaling the sheets were last rendered with (none: the stored texts); the export follows it.
+    std::optional<QuantityScaling> shown_scaling;
 
     QLineEdit* search_var = nullptr;
     QComboBox* country_var = nullptr;

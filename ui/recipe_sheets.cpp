@@ -20,9 +20,10 @@ void App::show_selected() {
     if (!had_current || previous_id != current->id) {
         qty_var->setText(QString::fromStdString(initial_quantity_text(*current)));
     }
-    recipe_text->setPlainText(QString::fromStdString(recipe_sheet_text(*current)));
+    shown_scaling = quantity_scaling(*current, qty_var->text().toStdString());
+    recipe_text->setPlainText(QString::fromStdString(recipe_sheet_text(*current, shown_scaling)));
     steps_text->setPlainText(QString::fromStdString(method_sheet_text(*current)));
-    shop_text->setPlainText(QString::fromStdString(shopping_sheet_text(*current)));
+    shop_text->setPlainText(QString::fromStdString(shopping_sheet_text(*current, shown_scaling)));
     draw_picture();
 }
 

@@ -4,7 +4,10 @@
 
 namespace cuivrelle {
 
-std::string recipe_sheet_text(const Recipe& r) {
+namespace {
+
+// The recipe sheet around its ingredients block.
+std::string recipe_sheet(const Recipe& r, const std::string& ingredients) {
     return r.title + "\n" +                                   //
            "Pays : " + r.country + "\n" +                     //
            "Région : " + r.region + "\n" +                    //
@@ -14,10 +17,33 @@ std::string recipe_sheet_text(const Recipe& r) {
            "Quantité : " + r.servings + "\n" +                //
            "\n" +                                             //
            "INGRÉDIENTS\n" +                                  //
-           r.ingredients + "\n" +                             //
+           ingredients + "\n" +                               //
            "\n" +                                             //
            "CONSEILS\n" +                                     //
            r.tips;
+}
+
+// The shopping sheet around its list.
+std::string shopping_sheet(const std::string& list) {
+    return "Liste des composants / ingrédients à se procurer\n" + list +
+           "\n"
+           "\n"
+           "Matériel recommandé :\n"
+           "\u2022 Balance précise\n"
+           "\u2022 Cul-de-poule ou saladier\n"
+           "\u2022 Maryse / spatule\n"
+           "\u2022 Plaque ou moule adapté\n"
+           "\u2022 Four ou plaque de cuisson selon recette";
+}
+
+}  // namespace
+
+std::string recipe_sheet_text(const Recipe& r) { return recipe_sheet(r, r.ingredients); }
+
+std::string recipe_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
+    if (!scaling) return recipe_sheet_text(r);
+    return recipe_sheet(r, recalculated_line(r, *scaling) + "\n" +
+                               scale_ingredients_text(r.ingredients, scaling->factor));
 }
 
 std::string method_sheet_text(const Recipe& r) {
@@ -32,18 +58,12 @@ std::string method_sheet_text(const Recipe& r) {
            "\u2022 Corriger la texture selon le résultat observé.";
 }
 
-std::string shopping_sheet_text(const Recipe& r) {
-    return "Liste des composants / ingrédients à se procurer\n"
-           "\n" +
-           r.shopping +
-           "\n"
-           "\n"
-           "Matériel recommandé :\n"
-           "\u2022 Balance précise\n"
-           "\u2022 Cul-de-poule ou saladier\n"
-           "\u2022 Maryse / spatule\n"
-           "\u2022 Plaque ou moule adapté\n"
-           "\u2022 Four ou plaque de cuisson selon recette";
+std::string shopping_sheet_text(const Recipe& r) { return shopping_sheet("\n" + r.shopping); }
+
+std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
+    if (!scaling) return shopping_sheet_text(r);
+    return shopping_sheet(recalculated_line(r, *scaling) + "\n\n" +
+                          scale_ingredients_text(r.shopping, scaling->factor));
 }
 
 std::string initial_quantity_text(const Recipe& r) {

@@ -242,7 +242,7 @@ TEST_F(RecipeSheets, BaseAmountZeroPutsOneIntoTheField) {
     EXPECT_EQ(left_footer(), "Quantité : 1 marmite");
 }
 
-TEST_F(RecipeSheets, TypingInTheFieldChangesOnlyThePictureCard) {
+TEST_F(RecipeSheets, AnEmptyFieldOrTheBaseAmountKeepsTheStoredSheets) {
     search(QStringLiteral("Croissants au beurre"));
     ASSERT_EQ(app.current->title, "Croissants au beurre");
     const Recipe r = stored("Croissants au beurre");
@@ -251,11 +251,10 @@ TEST_F(RecipeSheets, TypingInTheFieldChangesOnlyThePictureCard) {
 
     retype_quantity(QString());
     EXPECT_EQ(left_footer(), "Quantité :  croissants");  // an empty field: two spaces
+    EXPECT_EQ(panes(), sheets);
 
     type_text(app.qty_entry, QStringLiteral("12"));
     EXPECT_EQ(left_footer(), "Quantité : 12 croissants");
-    type_text(app.qty_entry, QStringLiteral("0"));
-    EXPECT_EQ(left_footer(), "Quantité : 120 croissants");
 
     // The sheets keep the stored servings text and the stored ingredient quantities.
     EXPECT_EQ(panes(), sheets);
@@ -292,7 +291,7 @@ TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
 
     const std::vector<std::pair<const char*, QString>> cases = {
         {"letters", QStringLiteral("une douzaine")},
-        {"comma", QStringLiteral("1,5")},
+        {"number and word", QStringLiteral("1,5 douzaine")},
         {"emoji", QString::fromStdU32String(U"\U0001F950 x 3 \U0001F468\u200D\U0001F373")},
         {"accents and spaces", QStringLiteral("  beaucoup à pâtisser  ")},
     };
@@ -313,6 +312,89 @@ TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
     ASSERT_EQ(app.qty_var->text().size(), 10000);
     EXPECT_EQ(app.qty_var->text(), long_text + QStringLiteral("Z"));
     EXPECT_EQ(left_footer(), "Quantité : " + (long_text + QStringLiteral("Z")).toStdString() + " croissants");
+}
+
+TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
+    search(QStringLiteral("Croissants au beurre"));
+    ASSERT_EQ(app.current->title, "Croissants au beurre");
+    const Recipe r = stored("Croissants au beurre");
+    const Panes sheets = panes();
+    const QString line = QStringLiteral("Quantités recalculées pour 24 croissants (recette de base : 12 croissants)");
+
+    retype_quantity(QStringLiteral("24"));
+    EXPECT_EQ(left_footer(), "Quantité : 24 croissants");
+    const QString recipe = app.recipe_text->toPlainText();
+    EXPECT_TRUE(recipe.contains(QStringLiteral("\nINGRÉDIENTS\n") + line + QStringLiteral("\n900 g farine T45\n")))
+        << recipe.toStdString();
+    EXPECT_TRUE(recipe.contains(QStringLiteral("\nDorure : 2 œufs\n")));
+    EXPECT_FALSE(recipe.contains(QStringLiteral("450 g farine T45")));
+    // The servings text, the tips and the method keep their stored texts.
+    EXPECT_TRUE(recipe.contains(q("\nQuantité : " + r.servings + "\n")));
+    EXPECT_TRUE(recipe.endsWith(q("\nCONSEILS\n" + r.tips)));
+    EXPECT_EQ(app.steps_text->toPlainText(), sheets.steps);
+    // The shopping sheet carries the line too; this list has no quantities of its own.
+    EXPECT_EQ(app.shop_text->toPlainText(),
+              QStringLiteral("Liste des composants / ingrédients à se procurer\n") + line +
+                  sheets.shop.mid(sheets.shop.indexOf(QLatin1Char('\n'))));
+
+    // The button renders the same scaled sheets again.
+    const Panes scaled = panes();
+    app.recipe_text->setPlainText(QStringLiteral("notes of the user"));
+    button("recalc_button")->click();
+    EXPECT_EQ(panes(), scaled);
+
+    // Anything that is not a number shows the stored texts, and the card shows it as typed.
+    for (const QString& text : {QStringLiteral("beaucoup"), QStringLiteral("0"), QStringLiteral("-24"),
+                                QStringLiteral("12,0")}) {
+        SCOPED_TRACE(text.toStdString());
+        retype_quantity(text);
+        EXPECT_EQ(panes(), sheets);
+        EXPECT_EQ(left_footer(), "Quantité : " + text.toStdString() + " croissants");
+    }
+    // The store keeps its texts.
+    EXPECT_EQ(stored("Croissants au beurre"), r);
+}
+
+TEST_F(RecipeSheets, TheSheetsFollowAsTheNumberIsTyped) {
+    search(QStringLiteral("Quiche lorraine"));
+    ASSERT_EQ(app.current->title, "Quiche lorraine");
+    ASSERT_EQ(app.qty_var->text(), QStringLiteral("6"));
+    retype_quantity(QString());
+
+    type_text(app.qty_entry, QStringLiteral("1"));
+    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n33 g farine\n")));
+    type_text(app.qty_entry, QStringLiteral("2"));
+    EXPECT_TRUE(app.recipe_text->toPlainText().contains(
+        QStringLiteral("\nQuantités recalculées pour 12 parts (recette de base : 6 parts)\n400 g farine\n")));
+    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n6 œufs\n")));
+    // The shopping list of this recipe holds quantities, and they follow.
+    const QString shop = app.shop_text->toPlainText();
+    EXPECT_TRUE(shop.contains(QStringLiteral("400 g farine, 200 g beurre froid, 10 cl eau froide, ")));
+    EXPECT_TRUE(shop.contains(QStringLiteral(", 6 œufs, ")));
+    EXPECT_TRUE(shop.contains(QStringLiteral(", Sel, poivre")));
+    type_text(app.qty_entry, QStringLiteral(","));
+    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n400 g farine\n")));
+    type_text(app.qty_entry, QStringLiteral("5"));
+    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n417 g farine\n")));
+}
+
+TEST_F(RecipeSheets, ANewRecipeResetsTheFieldAndTheSheetsToTheBase) {
+    search(QStringLiteral("Quiche lorraine"));
+    ASSERT_EQ(app.current->title, "Quiche lorraine");
+    const Panes quiche = panes();
+    retype_quantity(QStringLiteral("12"));
+    ASSERT_NE(panes(), quiche);
+
+    search(QStringLiteral("Croissants au beurre"));
+    ASSERT_EQ(app.current->title, "Croissants au beurre");
+    EXPECT_EQ(app.qty_var->text(), QStringLiteral("12"));
+    EXPECT_FALSE(app.recipe_text->toPlainText().contains(QStringLiteral("Quantités recalculées")));
+    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n450 g farine T45\n")));
+    EXPECT_FALSE(app.shop_text->toPlainText().contains(QStringLiteral("Quantités recalculées")));
+
+    search(QStringLiteral("Quiche lorraine"));
+    EXPECT_EQ(app.qty_var->text(), QStringLiteral("6"));
+    EXPECT_EQ(panes(), quiche);
 }
 
 }  // namespace

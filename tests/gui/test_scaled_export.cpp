@@ -1,0 +1,139 @@
+// The PDF of a recipe shown for another quantity holds the recalculated lists, read back by pdftotext.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+#include "ui/desktop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cuivrelle::App;
+using cuivrelle::RecordingDesktop;
+
+std::string quoted(const fs::path& path) {
+    std::string out = "'";
+    for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The lines pdftotext reads back, empty ones left out.
+std::vector<std::string> pdf_lines(const fs::path& pdf) {
+    std::string output;
+    FILE* pipe = ::popen(("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "pdftotext did not start";
+        return {};
+    }
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = output.find_first_of("\n\f", start)) != std::string::npos; start = end + 1) {
+        if (end > start) lines.push_back(output.substr(start, end - start));
+    }
+    return lines;
+}
+
+class ScaledExport : public ::testing::Test {
+protected:
+    cuivrelle::testing::TempAppData appdata;
+    App app{std::make_unique<RecordingDesktop>()};
+    fs::path out_dir = cuivrelle::testing::make_temp_dir("cuivrelle-scaled-export");
+
+    void SetUp() override {
+        ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0)
+            << "pdftotext is missing: run scripts/setup";
+    }
+    ~ScaledExport() override {
+        std::error_code ec;
+        fs::remove_all(out_dir, ec);
+    }
+
+    RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(app.desktop()); }
+
+    void show(const QString& title, const QString& quantity) {
+        app.search_var->setText(title);
+        app.findChild<QPushButton*>(QStringLiteral("search_button"))->click();
+        ASSERT_TRUE(app.current.has_value());
+        ASSERT_EQ(QString::fromStdString(app.current->title), title);
+        QTest::keyClick(app.qty_entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(app.qty_entry, Qt::Key_Backspace);
+        QTest::keyClicks(app.qty_entry, quantity);
+    }
+
+    std::vector<std::string> exported(const std::string& name) {
+        const fs::path target = out_dir / name;
+        desktop().save_answer = QString::fromStdString(target.string());
+        app.export_pdf_simple();
+        EXPECT_EQ(desktop().messages.size(), 1U);
+        if (!desktop().messages.empty())
+            EXPECT_EQ(desktop().messages.back().kind, QStringLiteral("information"));
+        desktop().messages.clear();
+        return pdf_lines(target);
+    }
+};
+
+std::size_t index_of(const std::vector<std::string>& lines, const std::string& line) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == line) return i;
+    }
+    ADD_FAILURE() << "no line \"" << line << "\"";
+    return lines.size();
+}
+
+TEST_F(ScaledExport, HoldsWhatTheSheetsShow) {
+    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("Croissants au beurre"), QStringLiteral("24")));
+    const std::vector<std::string> lines = exported("croissants.pdf");
+    const std::string note = "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)";
+
+    const std::size_t ingredients = index_of(lines, "INGRÉDIENTS");
+    ASSERT_LT(ingredients + 9, lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + ingredients + 1, lines.begin() + ingredients + 10),
+              (std::vector<std::string>{note, "900 g farine T45", "460 ml lait froid", "100 g sucre",
+                                        "36 g levure fraîche", "18 g sel", "80 g beurre mou",
+                                        "Tourage : 460 g beurre sec", "Dorure : 2 œufs"}));
+    const std::size_t shopping = index_of(lines, "LISTE COURSES");
+    ASSERT_LT(shopping + 1, lines.size());
+    EXPECT_EQ(lines[shopping + 1], note);
+    // The servings text and the method are the stored ones.
+    EXPECT_LT(index_of(lines, "Quantité : Pour 12 croissants • environ 80 g par pièce avant cuisson"),
+              lines.size());
+
+    // The same recipe at its base amount exports its stored texts again.
+    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("Croissants au beurre"), QStringLiteral("12")));
+    const std::vector<std::string> base = exported("base.pdf");
+    EXPECT_LT(index_of(base, "450 g farine T45"), base.size());
+    for (const std::string& line : base)
+        EXPECT_EQ(line.find("Quantités recalculées"), std::string::npos) << line;
+}
+
+TEST_F(ScaledExport, ShoppingListWithQuantities) {
+    ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("Quiche lorraine"), QStringLiteral("12")));
+    const std::vector<std::string> lines = exported("quiche.pdf");
+    const std::size_t shopping = index_of(lines, "LISTE COURSES");
+    ASSERT_LT(shopping + 2, lines.size());
+    EXPECT_EQ(lines[shopping + 1], "Quantités recalculées pour 12 parts (recette de base : 6 parts)");
+    // The list is one long line, which the page cuts: its start is enough here.
+    EXPECT_EQ(lines[shopping + 2].rfind(
+                  "400 g farine, 200 g beurre froid, 10 cl eau froide, 400 g lardons fumés", 0),
+              0U)
+        << lines[shopping + 2];
+}
+
+}  // namespace
