@@ -5,6 +5,7 @@
 
 #include "ui/app.h"
 #include "ui/sheet_text.h"
+#include "ui/text_pane.h"
 
 namespace cuivrelle {
 
@@ -20,9 +21,9 @@ void App::show_selected() {
     if (!had_current || previous_id != current->id) {
         qty_var->setText(QString::fromStdString(initial_quantity_text(*current)));
     }
-    recipe_text->setPlainText(QString::fromStdString(recipe_sheet_text(*current)));
-    steps_text->setPlainText(QString::fromStdString(method_sheet_text(*current)));
-    shop_text->setPlainText(QString::fromStdString(shopping_sheet_text(*current)));
+    set_pane_text(recipe_text, QString::fromStdString(recipe_sheet_text(*current)));
+    set_pane_text(steps_text, QString::fromStdString(method_sheet_text(*current)));
+    set_pane_text(shop_text, QString::fromStdString(shopping_sheet_text(*current)));
     draw_picture();
 }
 
