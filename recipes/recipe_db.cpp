@@ -167,6 +167,19 @@ int open_error_number(const std::filesystem::path& path) {
     return error_number;
 }
 
+// The errno behind the last failure of a statement: SQLite's record of it, else that of the last
+// failed read or write of the database file (a write past a file-size limit leaves it only there).
+int last_error_number(SQLite::Database& conn) {
+    int error_number = sqlite3_system_errno(conn.getHandle());
+    if (error_number == 0) {
+        int file_error = 0;
+        if (sqlite3_file_control(conn.getHandle(), "main", SQLITE_FCNTL_LAST_ERRNO, &file_error) == SQLITE_OK) {
+            error_number = file_error;
+        }
+    }
+    return error_number;
+}
+
 SQLite::Database open_connection(const std::filesystem::path& path) {
     try {
         // One connection, used by the event thread only: SQLite's per-call locking would only cost time.
@@ -183,8 +196,7 @@ RecipeDB::RecipeDB() : db_path(open_db_path()), conn(open_connection(db_path)) {
     try {
         init_db();
     } catch (const SQLite::Exception& e) {
-        throw StoreError(db_path, e.what(),
-                         cause_of_sqlite_error(e.getExtendedErrorCode(), sqlite3_system_errno(conn.getHandle())));
+        throw StoreError(db_path, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn)));
     }
 }
 
