@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
 
+#include <optional>
+
 namespace cuivrelle {
 
 namespace {
@@ -37,7 +39,7 @@ QString pane_text(const QString& text, qsizetype limit) {
     if (!long_paragraph) return text;
 
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    std::optional<QTextBoundaryFinder> characters;  // made only for a run without a line break
     QString out;
     out.reserve(text.size() + text.size() / limit + 1);
     qsizetype paragraph = 0;
@@ -47,7 +49,10 @@ QString pane_text(const QString& text, qsizetype limit) {
         while (i - from > limit) {
             // Prefer a place where the line may break anyway, in the second half of the part.
             qsizetype cut = last_boundary(lines, from + limit / 2, from + limit);
-            if (cut < 0) cut = last_boundary(characters, from, from + limit);
+            if (cut < 0) {
+                if (!characters) characters.emplace(QTextBoundaryFinder::Grapheme, text);
+                cut = last_boundary(*characters, from, from + limit);
+            }
             if (cut < 0) {
                 // One character of more than `limit` code units (a letter with endless marks):
                 // cut it, though never inside a surrogate pair.
