@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "recipes/collection.h"
 #include "recipes/recipe_db.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
@@ -54,6 +55,14 @@ TEST(PaneText, ShortParagraphsStayAsTheyAre) {
     EXPECT_EQ(pane_text(sheet, 10000), sheet);
     EXPECT_EQ(pane_text(QString(), 10000), QString());
     EXPECT_EQ(pane_text(QString(10000, QChar('x')), 10000), QString(10000, QChar('x')));
+    // Every built-in recipe reaches its panes unchanged, so it wraps as it always did.
+    for (const cuivrelle::Recipe& r : cuivrelle::RECIPES) {
+        for (const std::string& sheet : {cuivrelle::recipe_sheet_text(r), cuivrelle::method_sheet_text(r),
+                                         cuivrelle::shopping_sheet_text(r)}) {
+            const QString text = QString::fromStdString(sheet);
+            ASSERT_EQ(pane_text(text), text) << r.title;
+        }
+    }
 }
 
 TEST(PaneText, LongParagraphsAreCutIntoPartsThatKeepEveryCharacter) {
