@@ -91,7 +91,8 @@ TEST(PaneText, LongParagraphsAreCutIntoPartsThatKeepEveryCharacter) {
         }
     }
     // Words are cut where a line may break: every part ends with its space.
-    for (const QStringView part : QStringView(pane_text(words.repeated(3000), 10000)).split(QLatin1Char('\n'))) {
+    const QString cut_words = pane_text(words.repeated(3000), 10000);
+    for (const QStringView part : QStringView(cut_words).split(QLatin1Char('\n'))) {
         EXPECT_TRUE(part.endsWith(QLatin1Char(' '))) << part.size();
     }
 }
