@@ -4,6 +4,9 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <set>
 
@@ -109,9 +112,14 @@ std::string read_text(SQLite::Statement& row, int index, const char* fallback) {
 }  // namespace
 
 StoreError::StoreError(const std::filesystem::path& db_path, const std::string& cause)
-    : std::runtime_error("Impossible d'ouvrir la base de recettes " + db_path.string() + " : " + cause),
+    : StoreError(db_path, cause, StoreCause::Other) {}
+
+StoreError::StoreError(const std::filesystem::path& db_path, const std::string& cause, StoreCause kind,
+                       std::string_view step)
+    : std::runtime_error(store_error_message(db_path, step, kind, cause)),
       db_path_(db_path),
-      cause_(cause) {}
+      cause_(cause),
+      kind_(kind) {}
 
 std::filesystem::path appdata_dir_path() {
     std::filesystem::path base;
@@ -138,8 +146,38 @@ std::filesystem::path open_db_path() {
     try {
         return appdata_dir() / "recettes.sqlite";
     } catch (const std::filesystem::filesystem_error& e) {
-        throw StoreError(file, "le dossier de données ne peut pas être créé (" + e.code().message() + ")");
+        throw StoreError(file, e.code().message(), cause_of_system_error(e.code().value()),
+                         "le dossier de données ne peut pas être créé");
     }
+}
+
+// Why a file could not be opened for writing: the file's rights when it exists, else its folder's
+// (SQLite's own errno is that of its last, read-only attempt), else what a second attempt reports.
+int open_error_number(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    if (::access(path.c_str(), F_OK) == 0) {
+        if (::access(path.c_str(), R_OK | W_OK) != 0) return errno;
+    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return errno;
+    }
+    sqlite3* probe = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int error_number = result != SQLITE_OK && probe != nullptr ? sqlite3_system_errno(probe) : 0;
+    sqlite3_close(probe);
+    return error_number;
+}
+
+// The errno behind the last failure of a statement: SQLite's record of it, else that of the last
+// failed read or write of the database file (a write past a file-size limit leaves it only there).
+int last_error_number(SQLite::Database& conn) {
+    int error_number = sqlite3_system_errno(conn.getHandle());
+    if (error_number == 0) {
+        int file_error = 0;
+        if (sqlite3_file_control(conn.getHandle(), "main", SQLITE_FCNTL_LAST_ERRNO, &file_error) == SQLITE_OK) {
+            error_number = file_error;
+        }
+    }
+    return error_number;
 }
 
 SQLite::Database open_connection(const std::filesystem::path& path) {
@@ -148,7 +186,7 @@ SQLite::Database open_connection(const std::filesystem::path& path) {
         return SQLite::Database(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
                                 5000);
     } catch (const SQLite::Exception& e) {
-        throw StoreError(path, e.what());
+        throw StoreError(path, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), open_error_number(path)));
     }
 }
 
@@ -158,7 +196,7 @@ RecipeDB::RecipeDB() : db_path(open_db_path()), conn(open_connection(db_path)) {
     try {
         init_db();
     } catch (const SQLite::Exception& e) {
-        throw StoreError(db_path, e.what());
+        throw StoreError(db_path, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn)));
     }
 }
 
@@ -169,7 +207,14 @@ void RecipeDB::init_db() {
         ImmediateTransaction migration(conn);
         std::set<std::string> columns;
         SQLite::Statement info(conn, "PRAGMA table_info(recipes)");
-        while (info.executeStep()) columns.insert(info.getColumn(1).getString());
+        while (info.executeStep()) {
+            // SQLite compares column names without regard to ASCII case: Yield_Type is yield_type.
+            std::string name = info.getColumn(1).getString();
+            for (char& c : name) {
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            }
+            columns.insert(name);
+        }
         for (const LaterColumn& column : LATER_COLUMNS) {
             if (!columns.count(column.name)) {
                 conn.exec(std::string("ALTER TABLE recipes ADD COLUMN ") + column.name + " " + column.definition);

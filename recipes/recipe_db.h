@@ -13,19 +13,26 @@
 #include <vector>
 
 #include "recipes/recipe.h"
+#include "recipes/store_error_text.h"
 
 namespace cuivrelle {
 
 // A failure of the store, with the database path and the cause (SQLite's or the file system's).
+// what() is the French message (store_error_message), one line.
 class StoreError : public std::runtime_error {
 public:
     StoreError(const std::filesystem::path& db_path, const std::string& cause);
+    // `step`, when not empty, names what failed before the cause ("le dossier ... ne peut pas être créé").
+    StoreError(const std::filesystem::path& db_path, const std::string& cause, StoreCause kind,
+               std::string_view step = {});
     const std::filesystem::path& db_path() const { return db_path_; }
     const std::string& cause() const { return cause_; }
+    StoreCause kind() const { return kind_; }
 
 private:
     std::filesystem::path db_path_;
     std::string cause_;
+    StoreCause kind_ = StoreCause::Other;
 };
 
 // APPDATA (else the home folder), then Orvaleine/Cuivrelle; created with its parents.

@@ -19,6 +19,7 @@
 
 #include "editor/recipe_editor.h"
 #include "photos/picture_canvas.h"
+#include "ui/text_pane.h"
 #include "ui/theme.h"
 
 namespace cuivrelle {
@@ -243,7 +244,7 @@ void App::build_tabs() {
 }
 
 void App::clear_tabs(const QString& msg) {
-    for (QPlainTextEdit* pane : {recipe_text, steps_text, shop_text}) pane->setPlainText(msg);
+    for (QPlainTextEdit* pane : {recipe_text, steps_text, shop_text}) set_pane_text(pane, msg);
     draw_picture();
 }
 

@@ -1,5 +1,6 @@
 // Cuivrelle: the program entry. The collection is built before main(); the window opens the store
-// first and a store that cannot be opened ends the program with one line on standard error.
+// first and a store that cannot be opened ends the program with one line on standard error and an
+// error box (ui/start.cpp).
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
@@ -8,8 +9,10 @@
 
 #include "recipes/recipe_db.h"
 #include "ui/app.h"
+#include "ui/start.h"
 
 int main(int argc, char** argv) {
+    cuivrelle::ignore_file_size_signal();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cuivrelle"));
     QApplication::setOrganizationName(QStringLiteral("Orvaleine"));
@@ -19,12 +22,5 @@ int main(int argc, char** argv) {
     const QString icon_file = QString::fromStdString(
         (share / "icons" / "hicolor" / "256x256" / "apps" / "fr.orvaleine.Cuivrelle.png").string());
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("fr.orvaleine.Cuivrelle"), QIcon(icon_file)));
-    try {
-        cuivrelle::App app;
-        app.show();
-        return QApplication::exec();
-    } catch (const cuivrelle::StoreError& e) {
-        std::fprintf(stderr, "Cuivrelle : %s\n", e.what());
-        return 1;
-    }
+    return cuivrelle::run_program();
 }

@@ -5,6 +5,7 @@
 
 #include "ui/app.h"
 #include "ui/sheet_text.h"
+#include "ui/text_pane.h"
 
 namespace cuivrelle {
 
@@ -21,9 +22,9 @@ void App::show_selected() {
         qty_var->setText(QString::fromStdString(initial_quantity_text(*current)));
     }
     shown_scaling = quantity_scaling(*current, qty_var->text().toStdString());
-    recipe_text->setPlainText(QString::fromStdString(recipe_sheet_text(*current, shown_scaling)));
-    steps_text->setPlainText(QString::fromStdString(method_sheet_text(*current)));
-    shop_text->setPlainText(QString::fromStdString(shopping_sheet_text(*current, shown_scaling)));
+    set_pane_text(recipe_text, QString::fromStdString(recipe_sheet_text(*current, shown_scaling)));
+    set_pane_text(steps_text, QString::fromStdString(method_sheet_text(*current)));
+    set_pane_text(shop_text, QString::fromStdString(shopping_sheet_text(*current, shown_scaling)));
     draw_picture();
 }
 

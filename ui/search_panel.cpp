@@ -12,6 +12,7 @@
 #include "recipes/collection.h"
 #include "ui/app.h"
 #include "ui/sheet_text.h"
+#include "ui/text_pane.h"
 #include "ui/theme.h"
 
 namespace cuivrelle {
@@ -184,7 +185,7 @@ void App::search_recipes() {
         const QSignalBlocker blocker(result_list);
         QStringList lines;
         lines.reserve(static_cast<qsizetype>(rows.size()));
-        for (const Recipe& r : rows) lines << QString::fromStdString(result_line(r));
+        for (const Recipe& r : rows) lines << list_line_text(QString::fromStdString(result_line(r)));
         result_list->addItems(lines);
         if (!rows.empty()) {
             result_list->setCurrentRow(0);

@@ -131,6 +131,24 @@ TEST(RecipeStore, TableLackingSomeLaterColumnsGetsOnlyThose) {
     }());
 }
 
+TEST(RecipeStore, LaterColumnsAreFoundWhateverTheirCase) {
+    TempAppData appdata;
+    std::filesystem::create_directories(appdata.data_dir());
+    exec(appdata.db_file(),
+         "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region TEXT,"
+         " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, Yield_Type TEXT,"
+         " BASE_AMOUNT REAL, keywords TEXT, ingredients TEXT, steps TEXT, tips TEXT, shopping TEXT)");
+    for (int start = 0; start < 2; ++start) {
+        RecipeDB db;
+        const auto names = column_names(appdata.db_file());
+        EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+                  (std::vector<std::string>{"target_unit", "piece_count"}));
+        EXPECT_EQ(names.size(), 18u);
+        EXPECT_EQ(all_rows(db).size(), RECIPES.size());
+        EXPECT_EQ(all_rows(db).front(), with_id(RECIPES.front(), 1));
+    }
+}
+
 TEST(RecipeStore, SynchronisationByExactTitle) {
     TempAppData appdata;
     { RecipeDB first; }
@@ -205,7 +223,10 @@ TEST(RecipeStore, FileWhereTheDataFolderShouldBeFailsWithPathAndCause) {
         FAIL() << "the store opened";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.db_path(), appdata.db_file());
-        EXPECT_NE(std::string(e.what()).find(appdata.db_file().string()), std::string::npos);
+        EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() +
+                                             " : le dossier de données ne peut pas être créé, un élément du "
+                                             "chemin n'est pas un dossier");
+        EXPECT_EQ(e.kind(), StoreCause::NotAFolder);
         EXPECT_FALSE(e.cause().empty());
     }
 }
@@ -221,6 +242,8 @@ TEST(RecipeStore, FileThatIsNotADatabaseFailsAndIsLeftAsItWas) {
         FAIL() << "the store opened";
     } catch (const StoreError& e) {
         EXPECT_NE(e.cause().find("not a database"), std::string::npos) << e.cause();
+        EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() +
+                                             " : ce fichier n'est pas un fichier de recettes");
     }
     EXPECT_EQ(testing::read_file(appdata.db_file()), garbage);
     const auto folder = std::distance(std::filesystem::directory_iterator(appdata.data_dir()),
@@ -239,11 +262,86 @@ TEST(RecipeStore, LockHeldPastTheBusyWaitFailsAndTheNextOpenSucceeds) {
             FAIL() << "the store opened through a held lock";
         } catch (const StoreError& e) {
             EXPECT_NE(e.cause().find("locked"), std::string::npos) << e.cause();
+            EXPECT_EQ(std::string(e.what()),
+                      "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() +
+                          " : la base est verrouillée par un autre programme, peut-être une autre copie de Cuivrelle");
         }
         other.exec("ROLLBACK");
     }
     RecipeDB db;
     EXPECT_EQ(all_rows(db).size(), 116u);
+}
+
+// A cause that depends on the rights of the user: root writes everywhere.
+bool root_writes_everywhere() { return geteuid() == 0; }
+
+TEST(RecipeStore, FoldersAndFilesThatCannotBeWrittenGiveTheirCauseInFrench) {
+    if (root_writes_everywhere()) GTEST_SKIP() << "runs as root, who writes into read-only folders and files";
+    const std::string start = "Impossible d'ouvrir la base de recettes ";
+    {
+        // The data folder is there but read-only, without a database yet.
+        TempAppData appdata;
+        std::filesystem::create_directories(appdata.data_dir());
+        std::filesystem::permissions(appdata.data_dir(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+        try {
+            RecipeDB db;
+            ADD_FAILURE() << "the store opened in a read-only folder";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      start + appdata.db_file().string() + " : vous n'avez pas la permission d'écrire à cet endroit");
+        }
+        std::filesystem::permissions(appdata.data_dir(), std::filesystem::perms::owner_all);
+    }
+    {
+        // The folder above the data folder is read-only: the data folder cannot be made.
+        TempAppData appdata;
+        std::filesystem::permissions(appdata.root(), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+        try {
+            RecipeDB db;
+            ADD_FAILURE() << "the store opened under a read-only folder";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(std::string(e.what()), start + appdata.db_file().string() +
+                                                 " : le dossier de données ne peut pas être créé, vous n'avez pas "
+                                                 "la permission d'écrire à cet endroit");
+        }
+        std::filesystem::permissions(appdata.root(), std::filesystem::perms::owner_all);
+    }
+    {
+        // A store made earlier, now a read-only file.
+        TempAppData appdata;
+        { RecipeDB first; }
+        std::filesystem::permissions(appdata.db_file(), std::filesystem::perms::owner_read);
+        try {
+            RecipeDB db;
+            ADD_FAILURE() << "the store wrote into a read-only file";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      start + appdata.db_file().string() + " : l'emplacement est en lecture seule");
+        }
+    }
+}
+
+TEST(RecipeStore, ControlCharactersOfThePathAreEscapedInTheMessage) {
+    TempAppData appdata;
+    const std::filesystem::path odd = appdata.root() / "ligne\nsuite\x1B";
+    std::filesystem::create_directories(odd);
+    std::ofstream(odd / "Orvaleine") << "not a folder";
+    setenv("APPDATA", odd.c_str(), 1);
+    try {
+        RecipeDB db;
+        ADD_FAILURE() << "the store opened";
+    } catch (const StoreError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
+        EXPECT_NE(message.find(appdata.root().string() + "/ligne\\nsuite\\x1B/Orvaleine/Cuivrelle/recettes.sqlite"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(e.db_path(), odd / "Orvaleine" / "Cuivrelle" / "recettes.sqlite") << "the path itself is kept";
+    }
+    setenv("APPDATA", appdata.root().c_str(), 1);
 }
 
 TEST(RecipeStore, TwoCopiesStartedTogetherOnAnEmptyTableSeedItOnce) {

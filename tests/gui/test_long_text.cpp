@@ -1,0 +1,227 @@
+// Long texts without a break: the panes show them whole and at once, and the window stays usable.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+#include <string>
+
+#include "recipes/collection.h"
+#include "recipes/recipe_db.h"
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+#include "ui/desktop.h"
+#include "ui/sheet_text.h"
+#include "ui/text_pane.h"
+
+namespace {
+
+using cuivrelle::App;
+using cuivrelle::pane_text;
+
+// True when `shown` is `original` with line feeds added and nothing else changed.
+bool only_line_feeds_added(const QString& original, const QString& shown) {
+    qsizetype i = 0;
+    for (qsizetype j = 0; j < shown.size(); ++j) {
+        if (i < original.size() && shown[j] == original[i]) {
+            ++i;
+        } else if (shown[j] != QLatin1Char('\n')) {
+            return false;
+        }
+    }
+    return i == original.size();
+}
+
+qsizetype longest_paragraph(const QString& text) {
+    qsizetype longest = 0;
+    for (const QStringView paragraph : QStringView(text).split(QLatin1Char('\n'))) {
+        longest = std::max(longest, paragraph.size());
+    }
+    return longest;
+}
+
+TEST(PaneText, ShortParagraphsStayAsTheyAre) {
+    const QString sheet = QStringLiteral("Tarte Tatin\nPays : France\n\nINGRÉDIENTS\n") + QString(9999, QChar('x')) +
+                          QStringLiteral("\n\u2029") + QString(5000, QChar(0x00E9));
+    EXPECT_EQ(pane_text(sheet, 10000), sheet);
+    EXPECT_EQ(pane_text(QString(), 10000), QString());
+    EXPECT_EQ(pane_text(QString(10000, QChar('x')), 10000), QString(10000, QChar('x')));
+    // Every built-in recipe reaches its panes unchanged, so it wraps as it always did.
+    for (const cuivrelle::Recipe& r : cuivrelle::RECIPES) {
+        for (const std::string& sheet : {cuivrelle::recipe_sheet_text(r), cuivrelle::method_sheet_text(r),
+                                         cuivrelle::shopping_sheet_text(r)}) {
+            const QString text = QString::fromStdString(sheet);
+            ASSERT_EQ(pane_text(text), text) << r.title;
+        }
+    }
+}
+
+TEST(PaneText, LongParagraphsAreCutIntoPartsThatKeepEveryCharacter) {
+    const QString words = QStringLiteral("beurre doux ");  // 12 code units, breaks after each space
+    const QString emoji = QStringLiteral("\U0001F37D");   // a surrogate pair
+    struct Case {
+        const char* what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"one unbroken run", QString(25001, QChar('a'))},
+        {"a run between short lines", QStringLiteral("Titre\n") + QString(30000, QChar('b')) + QStringLiteral("\nfin")},
+        {"words without a line break", words.repeated(3000)},
+        {"emoji only", emoji.repeated(15000)},
+        {"one letter with endless marks", QStringLiteral("e") + QString(25000, QChar(0x0301))},
+        {"two long paragraphs", QString(12000, QChar('c')) + QStringLiteral("\n") + words.repeated(1500)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString shown = pane_text(c.text, 10000);
+        EXPECT_TRUE(only_line_feeds_added(c.text, shown));
+        EXPECT_LE(longest_paragraph(shown), 10000);
+        EXPECT_GT(shown.count(QLatin1Char('\n')), c.text.count(QLatin1Char('\n')));
+        for (qsizetype j = 0; j + 1 < shown.size(); ++j) {
+            ASSERT_FALSE(shown[j].isHighSurrogate() && shown[j + 1] == QLatin1Char('\n')) << "pair split at " << j;
+        }
+    }
+    // Words are cut where a line may break: every part ends with its space.
+    const QString cut_words = pane_text(words.repeated(3000), 10000);
+    for (const QStringView part : QStringView(cut_words).split(QLatin1Char('\n'))) {
+        EXPECT_TRUE(part.endsWith(QLatin1Char(' '))) << part.size();
+    }
+}
+
+TEST(ListLineText, LongLinesEndWithAnEllipsisAndShortOnesStay) {
+    const QString emoji = QStringLiteral("\U0001F37D");
+    EXPECT_EQ(cuivrelle::list_line_text(QStringLiteral("France \u2022 Tarte  [Pâtisserie]"), 1000),
+              QStringLiteral("France \u2022 Tarte  [Pâtisserie]"));
+    EXPECT_EQ(cuivrelle::list_line_text(QString(1000, QChar('a')), 1000), QString(1000, QChar('a')));
+    EXPECT_EQ(cuivrelle::list_line_text(QString(1001, QChar('a')), 1000), QString(1000, QChar('a')) + QChar(0x2026));
+    EXPECT_EQ(cuivrelle::list_line_text(emoji.repeated(600), 1000), emoji.repeated(500) + QChar(0x2026));
+    EXPECT_EQ(cuivrelle::list_line_text(QStringLiteral("a") + emoji.repeated(600), 1000),
+              QStringLiteral("a") + emoji.repeated(499) + QChar(0x2026));
+    // A letter with its marks is kept or dropped whole.
+    EXPECT_EQ(cuivrelle::list_line_text(QString(999, QChar('a')) + QStringLiteral("e\u0301\u0301"), 1000),
+              QString(999, QChar('a')) + QChar(0x2026));
+}
+
+// A store holding the built-in recipes and the rows added here.
+class LongRow : public ::testing::Test {
+protected:
+    void add_row(const std::string& title, const std::string& ingredients) {
+        { cuivrelle::RecipeDB seed; }
+        SQLite::Database db(appdata.db_file().string(), SQLite::OPEN_READWRITE);
+        SQLite::Statement insert(db,
+                                 "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
+                                 "keywords,ingredients,steps,tips,shopping) "
+                                 "VALUES(?,'France','Bretagne','Cuisine','Plat','Facile','1 h','4','zzcopie',?,"
+                                 "'Cuire.','Servir chaud.','Beurre')");
+        insert.bind(1, title);
+        insert.bind(2, ingredients);
+        insert.exec();
+    }
+
+    void open_window() {
+        app = std::make_unique<App>(std::make_unique<cuivrelle::RecordingDesktop>());
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        QApplication::setActiveWindow(app.get());
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    }
+
+    // Searches the added row and shows it; the milliseconds until the window has painted it.
+    qint64 search_and_show() {
+        QElapsedTimer clock;
+        clock.start();
+        app->search_var->setText(QStringLiteral("zzcopie"));
+        app->search_recipes();
+        QApplication::processEvents();
+        app->recipe_text->viewport()->repaint();
+        app->recipe_text->verticalScrollBar()->setValue(app->recipe_text->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        return clock.elapsed();
+    }
+
+    // F11 goes through the event loop: the milliseconds until the window has answered it.
+    qint64 answer_next_key() {
+        QElapsedTimer clock;
+        clock.start();
+        const bool before = app->isFullScreen();
+        QTest::keyClick(app->search_var, Qt::Key_F11);
+        QApplication::processEvents();
+        EXPECT_NE(app->isFullScreen(), before) << "F11 was not answered";
+        return clock.elapsed();
+    }
+
+    cuivrelle::testing::TempAppData appdata;
+    std::unique_ptr<App> app;
+};
+
+// Far above the time the panes need (a few hundredths of a second), far below the minute that the
+// layout of a million unbroken characters once took.
+constexpr qint64 GENEROUS_MS = 8000;
+
+TEST_F(LongRow, MillionCharacterIngredientLineIsShownWholeAndTheWindowAnswersTheNextKey) {
+    const std::string run(1000000, 'x');
+    add_row("Adresse collée", "250 g farine\n" + run + "\n1 pincée de sel");
+    open_window();
+    const qint64 shown_ms = search_and_show();
+    ASSERT_TRUE(app->current.has_value());
+    EXPECT_EQ(app->current->ingredients, "250 g farine\n" + run + "\n1 pincée de sel");
+    const QString sheet = QString::fromStdString(cuivrelle::recipe_sheet_text(*app->current));
+    EXPECT_TRUE(only_line_feeds_added(sheet, app->recipe_text->toPlainText()));
+    EXPECT_LT(shown_ms, GENEROUS_MS);
+    EXPECT_LT(answer_next_key(), GENEROUS_MS);
+}
+
+// The panes' part of a row with a title of a million bytes: the three sheets are written and the
+// window answers the next key. The picture card draws the same title; the test of the whole window
+// with such a row is the next one.
+TEST_F(LongRow, MegabyteTitleFillsThePanesAndTheWindowAnswersTheNextKey) {
+    const std::string title(1 << 20, 'T');
+    add_row(title, "250 g farine");
+    open_window();
+    cuivrelle::Recipe shown;
+    {
+        SQLite::Statement row(app->db->conn, std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE keywords='zzcopie'");
+        ASSERT_TRUE(row.executeStep());
+        shown = cuivrelle::RecipeDB::row_to_dict(row);
+    }
+    ASSERT_EQ(shown.title, title);
+    QElapsedTimer clock;
+    clock.start();
+    cuivrelle::set_pane_text(app->recipe_text, QString::fromStdString(cuivrelle::recipe_sheet_text(shown)));
+    cuivrelle::set_pane_text(app->steps_text, QString::fromStdString(cuivrelle::method_sheet_text(shown)));
+    cuivrelle::set_pane_text(app->shop_text, QString::fromStdString(cuivrelle::shopping_sheet_text(shown)));
+    QApplication::processEvents();
+    app->recipe_text->viewport()->repaint();
+    EXPECT_LT(clock.elapsed(), GENEROUS_MS);
+    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::recipe_sheet_text(shown)),
+                                      app->recipe_text->toPlainText()));
+    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::method_sheet_text(shown)),
+                                      app->steps_text->toPlainText()));
+    EXPECT_LT(answer_next_key(), GENEROUS_MS);
+}
+
+// The whole window, picture card included, with the row of a million-byte title.
+TEST_F(LongRow, MegabyteTitleRowIsShownAndTheWindowAnswersTheNextKey) {
+    const std::string title(1 << 20, 'T');
+    add_row(title, "250 g farine");
+    open_window();
+    const qint64 shown_ms = search_and_show();
+    ASSERT_TRUE(app->current.has_value());
+    EXPECT_EQ(app->current->title, title);
+    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::recipe_sheet_text(*app->current)),
+                                      app->recipe_text->toPlainText()));
+    EXPECT_LT(shown_ms, GENEROUS_MS);
+    EXPECT_LT(answer_next_key(), GENEROUS_MS);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "ui/text_pane.h"
+
+#include <QPlainTextEdit>
+#include <QTextBoundaryFinder>
+
+#include <optional>
+
+namespace cuivrelle {
+
+namespace {
+
+bool is_paragraph_end(QChar c) {
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+}
+
+// The last boundary of `finder` in (low, high], or -1. Looks at each place in turn: moving to the
+// previous boundary instead would scan back across a whole unbroken run for every part.
+qsizetype last_boundary(QTextBoundaryFinder& finder, qsizetype low, qsizetype high) {
+    for (qsizetype at = high; at > low; --at) {
+        finder.setPosition(at);
+        if (finder.isAtBoundary()) return at;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString pane_text(const QString& text, qsizetype limit) {
+    if (limit < 2) limit = 2;
+    // Most texts: every paragraph short, nothing to do.
+    bool long_paragraph = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size() && !long_paragraph; ++i) {
+        if (i == text.size() || is_paragraph_end(text[i])) {
+            long_paragraph = i - start > limit;
+            start = i + 1;
+        }
+    }
+    if (!long_paragraph) return text;
+
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    std::optional<QTextBoundaryFinder> characters;  // made only for a run without a line break
+    QString out;
+    out.reserve(text.size() + text.size() / limit + 1);
+    qsizetype paragraph = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !is_paragraph_end(text[i])) continue;
+        qsizetype from = paragraph;
+        while (i - from > limit) {
+            // Prefer a place where the line may break anyway, in the second half of the part.
+            qsizetype cut = last_boundary(lines, from + limit / 2, from + limit);
+            if (cut < 0) {
+                if (!characters) characters.emplace(QTextBoundaryFinder::Grapheme, text);
+                cut = last_boundary(*characters, from, from + limit);
+            }
+            if (cut < 0) {
+                // One character of more than `limit` code units (a letter with endless marks):
+                // cut it, though never inside a surrogate pair.
+                cut = from + limit;
+                if (text[cut - 1].isHighSurrogate()) --cut;
+            }
+            out += QStringView(text).mid(from, cut - from);
+            out += QLatin1Char('\n');
+            from = cut;
+        }
+        out += QStringView(text).mid(from, (i < text.size() ? i + 1 : i) - from);
+        paragraph = i + 1;
+    }
+    return out;
+}
+
+QString list_line_text(const QString& line, qsizetype limit) {
+    if (line.size() <= limit) return line;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, QStringView(line).left(limit + 1));
+    qsizetype cut = last_boundary(characters, 0, limit);
+    if (cut < 0) {
+        cut = limit;
+        if (line[cut - 1].isHighSurrogate()) --cut;
+    }
+    return line.left(cut) + QChar(0x2026);
+}
+
+void set_pane_text(QPlainTextEdit* pane, const QString& text) {
+    pane->setPlainText(pane_text(text));
+}
+
+}  // namespace cuivrelle
