@@ -126,7 +126,8 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
     };
     const std::vector<Menu> expected = {
         {QStringLiteral("Projet"),
-         {QStringLiteral("Exporter la recette en PDF simple"), QString(), QStringLiteral("Quitter")}},
+         {QStringLiteral("Exporter la recette en PDF simple"), QStringLiteral("Imprimer la recette…"),
+          QStringLiteral("Aperçu avant impression…"), QString(), QStringLiteral("Quitter")}},
         {QStringLiteral("Affichage"),
          {QStringLiteral("Plein écran F11"), QStringLiteral("Quitter plein écran Échap")}},
         {QStringLiteral("Photos"),
@@ -153,8 +154,13 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
             } else {
                 EXPECT_FALSE(action->isSeparator()) << "entry " << i;
                 EXPECT_EQ(action->text(), expected[m].entries[i]);
-                // The key names are label text only: no shortcut sits on the entry itself.
-                EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+                // The key names are label text only: no shortcut sits on the entry itself, except
+                // the desktop's standard print key, which the menu shows beside its entry.
+                if (action->text() == QStringLiteral("Imprimer la recette…")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::Print));
+                } else {
+                    EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+                }
             }
         }
     }
