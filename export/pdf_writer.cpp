@@ -55,19 +55,38 @@ std::u32string escape_pdf_string(std::u32string_view line) {
     return out;
 }
 
-// Helvetica's advance widths, in thousandths of the font size, of the characters of a page foot.
-int foot_char_width(char32_t c) {
-    if (c >= U'0' && c <= U'9') return 556;
-    switch (c) {
-        case U'P':
-            return 667;
-        case U' ':
-        case U'/':
-            return 278;
-        default:
-            return 556;  // a, g, e
+// Helvetica's advance widths in thousandths of the font size, for the WinAnsi bytes from 0x20 on
+// (the bytes that no character takes are written "?" and never shown).
+constexpr std::array<int, 224> HELVETICA_WIDTHS = {
+     278,  278,  355,  556,  556,  889,  667,  191,  333,  333,  389,  584,  278,  333,  278,  278,  // 0x20
+     556,  556,  556,  556,  556,  556,  556,  556,  556,  556,  278,  278,  584,  584,  584,  556,  // 0x30
+    1015,  667,  667,  722,  722,  667,  611,  778,  722,  278,  500,  667,  556,  833,  722,  778,  // 0x40
+     667,  778,  722,  667,  611,  722,  667,  944,  667,  667,  611,  278,  278,  278,  469,  556,  // 0x50
+     333,  556,  556,  500,  556,  556,  278,  556,  556,  222,  222,  500,  222,  833,  556,  556,  // 0x60
+     556,  556,  333,  500,  278,  556,  500,  722,  500,  500,  500,  334,  260,  334,  584,  556,  // 0x70
+     556,  556,  222,  556,  333, 1000,  556,  556,  333, 1000,  667,  333, 1000,  556,  611,  556,  // 0x80
+     556,  222,  222,  333,  333,  350,  556, 1000,  333, 1000,  500,  333,  944,  556,  500,  667,  // 0x90
+     278,  333,  556,  556,  556,  556,  260,  556,  333,  737,  370,  556,  584,  333,  737,  333,  // 0xA0
+     400,  584,  333,  333,  333,  556,  537,  278,  333,  333,  365,  556,  834,  834,  834,  611,  // 0xB0
+     667,  667,  667,  667,  667,  667, 1000,  722,  667,  667,  667,  667,  278,  278,  278,  278,  // 0xC0
+     722,  722,  778,  778,  778,  778,  778,  584,  778,  722,  722,  722,  722,  667,  667,  611,  // 0xD0
+     556,  556,  556,  556,  556,  556,  889,  500,  556,  556,  556,  556,  278,  278,  278,  278,  // 0xE0
+     556,  556,  556,  556,  556,  556,  556,  584,  611,  556,  556,  556,  556,  500,  556,  500,  // 0xF0
+};
+
+// The width of WinAnsi bytes in thousandths of the font size.
+int helvetica_width(std::string_view bytes) {
+    int width = 0;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        width += code >= 0x20 ? HELVETICA_WIDTHS[code - 0x20] : HELVETICA_WIDTHS['?' - 0x20];
     }
+    return width;
 }
+
+// The room for a line between the left margin and as much again on the right, in thousandths of
+// a point.
+constexpr int LINE_ROOM = (PAGE_WIDTH - 2 * LEFT_MARGIN) * 1000;
 
 std::string content_stream(const LaidOutPage& page) {
     std::string text = "BT\n/F1 ";
@@ -78,9 +97,19 @@ std::string content_stream(const LaidOutPage& page) {
     append_number(text, PAGE_HEIGHT - TOP_TO_FIRST_BASELINE);
     text += " Td\n";
     for (const std::u32string& line : page.lines) {
+        // A line of wide letters (capitals, "m", "W") can be wider than the page: it is narrowed
+        // to fit, rather than cut off at the page's edge.
+        const int width = helvetica_width(encode_winansi(line)) * TEXT_SIZE;
+        const bool narrowed = width > LINE_ROOM;
+        if (narrowed) {
+            append_number(text, static_cast<std::size_t>(static_cast<long long>(LINE_ROOM) * 100 / width));
+            text += " Tz\n";
+        }
         text += '(';
         text += encode_winansi(escape_pdf_string(line));
-        text += ") Tj\n0 -";
+        text += ") Tj\n";
+        if (narrowed) text += "100 Tz\n";
+        text += "0 -";
         append_number(text, LINE_STEP);
         text += " Td\n";
     }
@@ -89,8 +118,7 @@ std::string content_stream(const LaidOutPage& page) {
     if (!page.foot.empty()) {
         // The page number stands centred under the text, in a text object of its own so that it
         // does not depend on where the lines ended.
-        int width = 0;
-        for (const char32_t c : page.foot) width += foot_char_width(c);
+        const int width = helvetica_width(encode_winansi(page.foot));
         const int x = (PAGE_WIDTH * 1000 - width * FOOT_SIZE + 1000) / 2000;
         text += "\nBT\n/F1 ";
         append_number(text, FOOT_SIZE);

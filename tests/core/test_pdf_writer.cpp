@@ -184,8 +184,13 @@ std::string shown_foot(const std::string& stream) {
     return foot.substr(open + 2, foot.size() - open - 2 - 7);
 }
 
-// The strings shown by a content stream, still escaped, after checking the operators around them.
-std::vector<std::string> shown_lines(const std::string& stream) {
+struct ShownLine {
+    std::string text;      // still escaped
+    std::size_t scale = 100;  // the horizontal scaling in percent: below 100 for a narrowed line
+};
+
+// The lines shown by a content stream, after checking the operators around them.
+std::vector<ShownLine> shown_lines_scaled(const std::string& stream) {
     const std::string text = stream_parts(stream).lines;
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -193,19 +198,37 @@ std::vector<std::string> shown_lines(const std::string& stream) {
         parts.push_back(text.substr(start, end - start));
     }
     parts.push_back(text.substr(start));
-    std::vector<std::string> lines;
+    std::vector<ShownLine> lines;
     EXPECT_GE(parts.size(), 4u);
     if (parts.size() < 4) return lines;
     EXPECT_EQ(parts[0], "BT");
     EXPECT_EQ(parts[1], "/F1 12 Tf");
     EXPECT_EQ(parts[2], "50 800 Td");
     EXPECT_EQ(parts.back(), "ET");
-    EXPECT_EQ(parts.size() % 2, 0u);
-    for (std::size_t i = 3; i + 1 < parts.size(); i += 2) {
+    for (std::size_t i = 3; i + 1 < parts.size();) {
+        ShownLine line;
+        if (parts[i].ends_with(" Tz")) {
+            std::size_t pos = 0;
+            line.scale = parse_number(parts[i], pos);
+            EXPECT_EQ(parts[i].substr(pos), " Tz");
+            EXPECT_LT(line.scale, 100u);
+            ++i;
+        }
         EXPECT_TRUE(parts[i].starts_with("(") && parts[i].ends_with(") Tj")) << parts[i];
-        EXPECT_EQ(parts[i + 1], "0 -17 Td");
-        lines.push_back(parts[i].substr(1, parts[i].size() - 5));
+        line.text = parts[i].substr(1, parts[i].size() - 5);
+        ++i;
+        if (line.scale != 100) {
+            EXPECT_EQ(parts.at(i++), "100 Tz");
+        }
+        EXPECT_EQ(parts.at(i++), "0 -17 Td");
+        lines.push_back(line);
     }
+    return lines;
+}
+
+std::vector<std::string> shown_lines(const std::string& stream) {
+    std::vector<std::string> lines;
+    for (const ShownLine& line : shown_lines_scaled(stream)) lines.push_back(line.text);
     return lines;
 }
 
@@ -656,6 +679,30 @@ TEST(PdfBuild, EscapesAndEncodesEachLine) {
               std::string::npos);
 }
 
+TEST(PdfBuild, NarrowsOnlyLinesWiderThanThePageBetweenItsMargins) {
+    struct Case {
+        std::string line;
+        std::size_t scale;
+    };
+    // Helvetica at 12 pt: "W" is 11.328 points wide, "m" 9.996, "i" 2.664; the room is 495 points.
+    const std::vector<Case> cases = {
+        {std::string(88, 'i'), 100},
+        {std::string(43, 'W'), 100},   // 487 points
+        {std::string(44, 'W'), 99},    // 498.4 points
+        {std::string(88, 'W'), 49},    // 996.9 points
+        {std::string(88, 'm'), 56},    // 879.6 points
+        {std::string(60, 'm') + "(\\)", 81},  // escapes are not shown, so they take no room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<std::string> streams = page_streams(build_basic_pdf(c.line));
+        ASSERT_EQ(streams.size(), 1u);
+        const std::vector<ShownLine> lines = shown_lines_scaled(streams[0]);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].scale, c.scale);
+    }
+}
+
 TEST(PdfBuild, LengthCountsTheEncodedBytes) {
     // Multi-byte characters and escapes make the UTF-8, code point and byte counts all differ.
     const std::string line = "Crème brûlée (œufs) • 😀 \\";
@@ -855,7 +902,7 @@ TEST_F(PdfReaders, EveryBuiltInRecipeReadsBackWithItsWordsWhole) {
 }
 
 TEST_F(PdfReaders, ReadCutLinesAndTheEmptyPage) {
-    // Narrow letters: 88 wide ones at 12 points run past the right edge, where readers clip them.
+    // Narrow letters, so that the cut is all there is to see; wide ones are narrowed (below).
     std::string line, first, rest;
     for (int i = 0; i < 50; ++i) line += "îl";
     for (int i = 0; i < 44; ++i) first += "îl";
@@ -864,6 +911,12 @@ TEST_F(PdfReaders, ReadCutLinesAndTheEmptyPage) {
     write_basic_pdf(cut, line);
     expect_qpdf_accepts(cut);
     EXPECT_EQ(text_read_back(cut), (std::vector<std::vector<std::string>>{{first, rest}}));
+
+    // A line of wide letters would run past the right edge, where readers clip it.
+    const fs::path wide = dir_ / "wide.pdf";
+    write_basic_pdf(wide, std::string(88, 'W'));
+    expect_qpdf_accepts(wide);
+    EXPECT_EQ(text_read_back(wide), (std::vector<std::vector<std::string>>{{std::string(88, 'W')}}));
 
     const fs::path empty = dir_ / "empty.pdf";
     write_basic_pdf(empty, "");

@@ -102,7 +102,7 @@ void expect_qpdf_accepts(const fs::path& pdf) {
 }
 
 struct Word {
-    double x_min, y_max;
+    double x_min, x_max, y_max;
     std::string text;
 };
 
@@ -114,7 +114,7 @@ std::vector<std::vector<Word>> word_boxes(const fs::path& pdf, double& page_widt
     std::vector<std::vector<Word>> pages;
     static const std::regex page_re(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
     static const std::regex word_re(
-        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
     for (const std::string& line : split(output, '\n')) {
         std::smatch m;
         if (std::regex_search(line, m, page_re)) {
@@ -122,7 +122,7 @@ std::vector<std::vector<Word>> word_boxes(const fs::path& pdf, double& page_widt
             page_height = std::stod(m[2]);
             pages.emplace_back();
         } else if (std::regex_search(line, m, word_re) && !pages.empty()) {
-            pages.back().push_back({std::stod(m[1]), std::stod(m[2]), m[3]});
+            pages.back().push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), m[4]});
         }
     }
     return pages;
@@ -195,7 +195,8 @@ protected:
                                  "shopping) VALUES(?,'France','Lyon','Pâtisserie','Gâteau','Difficile','5 h',"
                                  "'Pour 8 personnes • 1 moule','personnes',8,'personnes',0,'essai long',?,?,?,?)");
         insert.bind(1, "Gâteau très long");
-        insert.bind(2, "250 g farine\n200 g beurre\n1 œuf 🥚\nZeste d'½ citron");
+        // The last line is far wider than the page in any font: it is printed narrowed, whole.
+        insert.bind(2, "250 g farine\n200 g beurre\n1 œuf 🥚\nZeste d'½ citron\n" + std::string(86, 'm') + " W");
         insert.bind(3, steps + "51. Servir.");
         insert.bind(4, "Se garde trois jours.");
         insert.bind(5, "Farine, beurre, œufs, citron.");
@@ -290,6 +291,7 @@ TEST_F(PrintCommand, LinesStandWhereTheExportPutsThem) {
         std::map<long, double> line_starts;
         double foot_bottom = 0;
         for (const Word& word : pages[n]) {
+            EXPECT_LE(word.x_max, width - 49.0) << word.text;
             if (word.y_max > height - 60) {
                 foot_bottom = std::max(foot_bottom, word.y_max);
                 continue;
