@@ -1,5 +1,8 @@
 #include "export/pdf_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -33,6 +36,15 @@ std::filesystem::path local_path(const QString& path) {
     return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+// After the rename the new name lives in the folder; syncing the folder keeps it across a crash.
+// The file itself is complete already, so a refusal here changes nothing for the user.
+void sync_folder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 void write_basic_pdf(const QString& path, std::string_view text) {
@@ -62,6 +74,7 @@ void write_basic_pdf(const QString& path, std::string_view text) {
         fail(path, QStringLiteral("n'a pas pu être écrit"), cause);
     }
     if (!file.commit()) fail(path, QStringLiteral("n'a pas pu être enregistré"), file.errorString());
+    sync_folder(local_path(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath()));
 }
 
 }  // namespace cuivrelle
