@@ -29,7 +29,8 @@ std::string croissants_text() {
 std::string long_text() {
     std::string text;
     while (text.size() < 1'000'000) {
-        for (int i = 0; i < 10; ++i) text += "Pétrir la pâte jusqu'à ce qu'elle soit lisse, puis la laisser reposer. ";
+        for (int i = 0; i < 10; ++i)
+            text += "Pétrir la pâte jusqu'à ce qu'elle soit lisse, puis la laisser reposer. ";
         text += "\n";
     }
     return text;

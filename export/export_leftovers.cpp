@@ -34,7 +34,8 @@ bool ends_with_pdf(std::string_view stem) {
 bool holds_start_of_pdf(int fd, off_t size) {
     if (size == 0) return true;
     char head[PDF_START.size()];
-    const std::size_t wanted = size < static_cast<off_t>(sizeof head) ? static_cast<std::size_t>(size) : sizeof head;
+    const std::size_t wanted =
+        size < static_cast<off_t>(sizeof head) ? static_cast<std::size_t>(size) : sizeof head;
     std::size_t got = 0;
     while (got < wanted) {
         const ssize_t n = ::pread(fd, head + got, wanted - got, static_cast<off_t>(got));

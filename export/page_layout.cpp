@@ -110,7 +110,8 @@ std::vector<LaidOutPage> layout_pages(std::string_view text) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::u32string>& page = pages.back().lines;
         const bool page_full = page.size() == LINES_PER_PAGE;
-        const bool heading_at_foot = page.size() == LINES_PER_PAGE - 1 && lines[i].heading && i + 1 < lines.size();
+        const bool heading_at_foot =
+            page.size() == LINES_PER_PAGE - 1 && lines[i].heading && i + 1 < lines.size();
         const bool starts_page = page.empty() || page_full || heading_at_foot;
         // An empty line only separates; at the top of a page it would only push the text down.
         if (starts_page && lines[i].text.empty()) continue;

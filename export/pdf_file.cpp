@@ -15,8 +15,8 @@ namespace cuivrelle {
 namespace {
 
 [[noreturn]] void fail(const QString& path, const QString& what, const QString& cause) {
-    const QString message = QStringLiteral("le fichier « ") + QDir::toNativeSeparators(path) + QStringLiteral(" » ") +
-                            what + QStringLiteral(" : ") + cause;
+    const QString message = QStringLiteral("le fichier « ") + QDir::toNativeSeparators(path) +
+                            QStringLiteral(" » ") + what + QStringLiteral(" : ") + cause;
     throw PdfError(message.toStdString());
 }
 

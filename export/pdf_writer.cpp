@@ -57,6 +57,7 @@ std::u32string escape_pdf_string(std::u32string_view line) {
 
 // Helvetica's advance widths in thousandths of the font size, for the WinAnsi bytes from 0x20 on
 // (the bytes that no character takes are written "?" and never shown).
+// clang-format off
 constexpr std::array<int, 224> HELVETICA_WIDTHS = {
      278,  278,  355,  556,  556,  889,  667,  191,  333,  333,  389,  584,  278,  333,  278,  278,  // 0x20
      556,  556,  556,  556,  556,  556,  556,  556,  556,  556,  278,  278,  584,  584,  584,  556,  // 0x30
@@ -73,6 +74,7 @@ constexpr std::array<int, 224> HELVETICA_WIDTHS = {
      556,  556,  556,  556,  556,  556,  889,  500,  556,  556,  556,  556,  278,  278,  278,  278,  // 0xE0
      556,  556,  556,  556,  556,  556,  556,  584,  611,  556,  556,  556,  556,  500,  556,  500,  // 0xF0
 };
+// clang-format on
 
 // The width of WinAnsi bytes in thousandths of the font size.
 int helvetica_width(std::string_view bytes) {

@@ -22,7 +22,8 @@ void print_current(App& app, QPrinter& printer) {
     const PrintOutcome outcome = print_pages(printer, layout_pages(app.export_text_for_current()));
     // A job that the user or the printing system cancelled needs no word.
     if (outcome.result != PrintOutcome::Result::failed) return;
-    app.desktop().error(&app, PRINT_TITLE, QStringLiteral("Impossible d'imprimer la recette : ") + outcome.description);
+    app.desktop().error(&app, PRINT_TITLE,
+                        QStringLiteral("Impossible d'imprimer la recette : ") + outcome.description);
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ void draw_line(QPainter& painter, const QFontMetricsF& metrics, double x, double
     painter.restore();
 }
 
-QString shown(const std::u32string& line) { return QString::fromStdU32String(winansi_shown(line)); }
+QString shown(const std::u32string& line) {
+    return QString::fromStdU32String(winansi_shown(line));
+}
 
 PrintOutcome failure(const QString& description) {
     return {PrintOutcome::Result::failed, description};

@@ -150,7 +150,8 @@ void App::create_menu() {
     QMenu* project = bar->addMenu(QStringLiteral("Projet"));
     project->setObjectName("menu_projet");
     project->addAction(QStringLiteral("Exporter la recette en PDF simple"), this, [this] { export_pdf_simple(); });
-    QAction* print = project->addAction(QStringLiteral("Imprimer la recette…"), this, [this] { print_recipe(); });
+    QAction* print =
+        project->addAction(QStringLiteral("Imprimer la recette…"), this, [this] { print_recipe(); });
     print->setObjectName("action_print");
     print->setShortcut(QKeySequence::Print);
     project->addAction(QStringLiteral("Aperçu avant impression…"), this, [this] { preview_recipe(); })

@@ -48,7 +48,8 @@ public:
     bool open_folder(const QString& path) override;
     bool open_url(const QUrl& url) override;
     bool print_setup(QWidget* parent, QPrinter& printer) override;
-    void print_preview(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    void print_preview(QWidget* parent, QPrinter& printer,
+                       const std::function<void(QPrinter&)>& paint) override;
 };
 
 // Records every call; answers from the fields below.

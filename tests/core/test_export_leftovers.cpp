@@ -25,16 +25,18 @@ using cuivrelle::testing::write_file;
 
 TEST(ExportLeftovers, KnowsTheTemporaryNamesOfTheExport) {
     const std::string long_stem(120, 'a');
-    for (const std::string& name : std::vector<std::string>{"recette.pdf.AbC123", "Pain_d'épices.pdf.000000", "x.PDF.zzzzzz",
-                                   ".recette.pdf.xY9z0Q", ". .pdf.aaaaaa", "." + long_stem + "é.pdf.aB3dE6",
-                                   // An earlier version cut long names to 128 bytes before its suffix.
-                                   "." + std::string(128, 'b') + ".Qw3rTy", "." + std::string(125, 'b') + ".Qw3rTy"}) {
+    for (const std::string& name : std::vector<std::string>{
+             "recette.pdf.AbC123", "Pain_d'épices.pdf.000000", "x.PDF.zzzzzz", ".recette.pdf.xY9z0Q",
+             ". .pdf.aaaaaa", "." + long_stem + "é.pdf.aB3dE6",
+             // An earlier version cut long names to 128 bytes before its suffix.
+             "." + std::string(128, 'b') + ".Qw3rTy", "." + std::string(125, 'b') + ".Qw3rTy"}) {
         EXPECT_TRUE(is_export_leftover_name(name)) << name;
     }
-    for (const std::string& name : std::vector<std::string>{"recette.pdf", ".recette.pdf", "recette.pdf.AbC12", "recette.pdf.AbC1234", "recette.pdf.AbC-23",
-          "recette.pdf.AbC12é", "recette.pdfAbC123", ".pdf.AbC123", "..pdf.AbC123x", "notes.txt.AbC123",
-          ".notes.txt.AbC123", ".config", ".recette.pdf.swp", "." + std::string(124, 'b') + ".Qw3rTy",
-          "." + std::string(129, 'b') + ".Qw3rTy", std::string(128, 'b') + ".Qw3rTy", ".AbC123", ""}) {
+    for (const std::string& name : std::vector<std::string>{
+             "recette.pdf", ".recette.pdf", "recette.pdf.AbC12", "recette.pdf.AbC1234", "recette.pdf.AbC-23",
+             "recette.pdf.AbC12é", "recette.pdfAbC123", ".pdf.AbC123", "..pdf.AbC123x", "notes.txt.AbC123",
+             ".notes.txt.AbC123", ".config", ".recette.pdf.swp", "." + std::string(124, 'b') + ".Qw3rTy",
+             "." + std::string(129, 'b') + ".Qw3rTy", std::string(128, 'b') + ".Qw3rTy", ".AbC123", ""}) {
         EXPECT_FALSE(is_export_leftover_name(name)) << name;
     }
 }
@@ -49,7 +51,8 @@ protected:
 
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

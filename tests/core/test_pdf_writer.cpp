@@ -185,7 +185,7 @@ std::string shown_foot(const std::string& stream) {
 }
 
 struct ShownLine {
-    std::string text;      // still escaped
+    std::string text;         // still escaped
     std::size_t scale = 100;  // the horizontal scaling in percent: below 100 for a narrowed line
 };
 
@@ -345,7 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
     Pdf, LinesCut,
     ::testing::Values(
         CutCase{"short_line_whole", U"jusqu'à consistance", {U"jusqu'à consistance"}},
-        CutCase{"exactly_88", repeat(U'a', 40) + U" " + repeat(U'b', 47), {repeat(U'a', 40) + U" " + repeat(U'b', 47)}},
+        CutCase{"exactly_88",
+                repeat(U'a', 40) + U" " + repeat(U'b', 47),
+                {repeat(U'a', 40) + U" " + repeat(U'b', 47)}},
         CutCase{"break_at_last_space_within_88",
                 repeat(U'a', 50) + U" " + repeat(U'b', 30) + U" jusqu'à",
                 {repeat(U'a', 50) + U" " + repeat(U'b', 30), U"jusqu'à"}},
@@ -355,14 +357,14 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"word_of_100_after_a_word",
                 U"mot " + repeat(U'x', 100) + U" fin",
                 {U"mot", repeat(U'x', 88), repeat(U'x', 12) + U" fin"}},
-        CutCase{"punctuation_stays_with_its_word", repeat(U'a', 83) + U" mots.", {repeat(U'a', 83), U"mots."}},
+        CutCase{
+            "punctuation_stays_with_its_word", repeat(U'a', 83) + U" mots.", {repeat(U'a', 83), U"mots."}},
         CutCase{"lone_full_stop_stays", repeat(U'a', 86) + U" b.", {repeat(U'a', 86), U"b."}},
         CutCase{"several_spaces_go_to_neither_piece",
                 repeat(U'a', 60) + U"     " + repeat(U'b', 30),
                 {repeat(U'a', 60), repeat(U'b', 30)}},
-        CutCase{"spaces_across_the_88th",
-                repeat(U'a', 86) + U"      " + U"bout",
-                {repeat(U'a', 86), U"bout"}},
+        CutCase{
+            "spaces_across_the_88th", repeat(U'a', 86) + U"      " + U"bout", {repeat(U'a', 86), U"bout"}},
         CutCase{"trailing_spaces_make_no_line", repeat(U'a', 88) + U"    ", {repeat(U'a', 88)}},
         CutCase{"indent_kept_on_the_first_piece",
                 U"    " + repeat(U'a', 90),
@@ -378,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PdfLines, NoPieceIsLongerThan88OrEndsWithASpace) {
     // A long French sentence, cut again and again: every word comes back whole and in order.
     std::u32string text;
-    for (int i = 0; i < 40; ++i) text += U"Pétrir jusqu'à obtenir une pâte lisse, puis l'aplatir (voir 2.) ; ";
+    for (int i = 0; i < 40; ++i)
+        text += U"Pétrir jusqu'à obtenir une pâte lisse, puis l'aplatir (voir 2.) ; ";
     text.pop_back();
     const std::vector<std::u32string> pieces = cut_line(text);
     std::u32string joined;
@@ -394,11 +397,12 @@ TEST(PdfLines, NoPieceIsLongerThan88OrEndsWithASpace) {
 }
 
 TEST(PdfLines, TellsHeadingsByTheirCapitals) {
-    for (const std::u32string heading : {U"INGRÉDIENTS", U"MÉTHODE", U"CONSEILS", U"LISTE COURSES", U"ÉTAPE 2",
-                                         U"CRÈME & ŒUFS :"}) {
+    for (const std::u32string heading :
+         {U"INGRÉDIENTS", U"MÉTHODE", U"CONSEILS", U"LISTE COURSES", U"ÉTAPE 2", U"CRÈME & ŒUFS :"}) {
         EXPECT_TRUE(is_heading_line(heading)) << cuivrelle::encode_utf8(heading);
     }
-    for (const std::u32string other : {U"", U"Pour la pâte", U"INGRÉDIENTs", U"T45", U"12 €", U"• 9 g sel", U"ǅǅ"}) {
+    for (const std::u32string other :
+         {U"", U"Pour la pâte", U"INGRÉDIENTs", U"T45", U"12 €", U"• 9 g sel", U"ǅǅ"}) {
         EXPECT_FALSE(is_heading_line(other)) << cuivrelle::encode_utf8(other);
     }
 }
@@ -440,7 +444,8 @@ TEST_P(LayoutPages, KeepsHeadingsWithTheirTextAndStartsNoPageEmpty) {
     for (std::size_t n = 0; n < pages.size(); ++n) {
         SCOPED_TRACE("page " + std::to_string(n + 1));
         EXPECT_EQ(pages[n].lines.size(), GetParam().pages[n].first);
-        const std::string first = pages[n].lines.empty() ? "" : cuivrelle::encode_utf8(pages[n].lines.front());
+        const std::string first =
+            pages[n].lines.empty() ? "" : cuivrelle::encode_utf8(pages[n].lines.front());
         EXPECT_EQ(first, GetParam().pages[n].second);
         EXPECT_LE(pages[n].lines.size(), 42u);
         if (!pages[n].lines.empty()) {
@@ -458,8 +463,7 @@ TEST_P(LayoutPages, KeepsHeadingsWithTheirTextAndStartsNoPageEmpty) {
 INSTANTIATE_TEST_SUITE_P(
     Pdf, LayoutPages,
     ::testing::Values(
-        PagesCase{"empty_text", "", {{0, ""}}},
-        PagesCase{"only_empty_lines", "---", {{0, ""}}},
+        PagesCase{"empty_text", "", {{0, ""}}}, PagesCase{"only_empty_lines", "---", {{0, ""}}},
         PagesCase{"one_page_full", repeat_kind('T', 42), {{42, "ligne 1"}}},
         PagesCase{"heading_on_line_42_goes_with_its_text",
                   repeat_kind('T', 41) + "HTT",
@@ -467,7 +471,8 @@ INSTANTIATE_TEST_SUITE_P(
         PagesCase{"empty_line_and_heading_at_the_foot",
                   repeat_kind('T', 40) + "-HT",
                   {{41, "ligne 1"}, {2, "TITRE 42"}}},
-        PagesCase{"heading_on_line_41_stays", repeat_kind('T', 40) + "HTT", {{42, "ligne 1"}, {1, "ligne 43"}}},
+        PagesCase{
+            "heading_on_line_41_stays", repeat_kind('T', 40) + "HTT", {{42, "ligne 1"}, {1, "ligne 43"}}},
         PagesCase{"heading_that_ends_the_text_stays", repeat_kind('T', 41) + "H", {{42, "ligne 1"}}},
         PagesCase{"text_line_on_42_stays", repeat_kind('T', 43), {{42, "ligne 1"}, {1, "ligne 43"}}},
         PagesCase{"empty_line_at_a_page_start_left_out",
@@ -478,7 +483,8 @@ INSTANTIATE_TEST_SUITE_P(
         PagesCase{"heading_on_line_42_of_page_2",
                   repeat_kind('T', 83) + "HT",
                   {{42, "ligne 1"}, {41, "ligne 43"}, {2, "TITRE 84"}}},
-        PagesCase{"three_pages", repeat_kind('T', 100), {{42, "ligne 1"}, {42, "ligne 43"}, {16, "ligne 85"}}}),
+        PagesCase{
+            "three_pages", repeat_kind('T', 100), {{42, "ligne 1"}, {42, "ligne 43"}, {16, "ligne 85"}}}),
     [](const ::testing::TestParamInfo<PagesCase>& info) { return info.param.name; });
 
 TEST(PdfPages, RecipeHeadingAtThePageFootMovesWithItsText) {
@@ -600,7 +606,9 @@ TEST_P(BuildPaging, Puts42LinesOnEachPageInOrder) {
         for (const std::string& line : lines) EXPECT_EQ(line, "L" + std::to_string(next++));
         // A single page carries no number; each page of several carries its own.
         EXPECT_EQ(shown_foot(streams[page]),
-                  streams.size() == 1 ? "" : "Page " + std::to_string(page + 1) + " / " + std::to_string(streams.size()));
+                  streams.size() == 1
+                      ? ""
+                      : "Page " + std::to_string(page + 1) + " / " + std::to_string(streams.size()));
     }
 
     // Objects in their numbering: font, the P streams, the P pages, the tree, the catalog.
@@ -686,11 +694,10 @@ TEST(PdfBuild, NarrowsOnlyLinesWiderThanThePageBetweenItsMargins) {
     };
     // Helvetica at 12 pt: "W" is 11.328 points wide, "m" 9.996, "i" 2.664; the room is 495 points.
     const std::vector<Case> cases = {
-        {std::string(88, 'i'), 100},
-        {std::string(43, 'W'), 100},   // 487 points
-        {std::string(44, 'W'), 99},    // 498.4 points
-        {std::string(88, 'W'), 49},    // 996.9 points
-        {std::string(88, 'm'), 56},    // 879.6 points
+        {std::string(88, 'i'), 100},         {std::string(43, 'W'), 100},  // 487 points
+        {std::string(44, 'W'), 99},                                        // 498.4 points
+        {std::string(88, 'W'), 49},                                        // 996.9 points
+        {std::string(88, 'm'), 56},                                        // 879.6 points
         {std::string(60, 'm') + "(\\)", 81},  // escapes are not shown, so they take no room
     };
     for (const Case& c : cases) {
@@ -841,7 +848,8 @@ TEST_F(PdfReaders, ReadSeveralPagesBackInOrder) {
         text += line + "\n";
     }
     ASSERT_EQ(expected.size(), 3u);
-    for (std::size_t n = 0; n < expected.size(); ++n) expected[n].push_back("Page " + std::to_string(n + 1) + " / 3");
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        expected[n].push_back("Page " + std::to_string(n + 1) + " / 3");
     const fs::path pdf = dir_ / "long.pdf";
     write_basic_pdf(pdf, text);
     expect_qpdf_accepts(pdf);
@@ -867,7 +875,8 @@ std::vector<std::string> words_of(const std::string& text) {
 // The words of an export text, in order, as the PDF shows them.
 std::vector<std::string> shown_words(const std::string& text) {
     std::string shown;
-    for (const std::u32string& line : pdf_lines(text)) shown += cuivrelle::encode_utf8(winansi_shown(line)) + "\n";
+    for (const std::u32string& line : pdf_lines(text))
+        shown += cuivrelle::encode_utf8(winansi_shown(line)) + "\n";
     return words_of(shown);
 }
 

@@ -38,7 +38,8 @@ void write_pdf(const fs::path& path, const std::string& text) {
 
 std::vector<std::string> entries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -61,7 +62,8 @@ protected:
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
         for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
-            if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            if (!entry.is_symlink())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
         fs::remove_all(dir_, ec);
     }
@@ -71,7 +73,8 @@ protected:
         try {
             write_pdf(target, text);
         } catch (const PdfError& e) {
-            EXPECT_THAT(e.what(), ::testing::StartsWith("le fichier « " + target.string() + " » n'a pas pu être"));
+            EXPECT_THAT(e.what(),
+                        ::testing::StartsWith("le fichier « " + target.string() + " » n'a pas pu être"));
             return e.what();
         }
         ADD_FAILURE() << "no error for " << target;
@@ -231,14 +234,15 @@ void age(const fs::path& path, int minutes) {
 TEST_F(PdfFile, LeftoversOfInterruptedExportsAreRemovedAndNothingElse) {
     const std::string start = build_basic_pdf("x").substr(0, 100);
     // What an interrupted export leaves: this writer's and the earlier hidden pattern.
-    const std::vector<std::string> leftovers = {"recette.pdf.AbC123", ".recette.pdf.xY9z0Q", "Tarte_Tatin.pdf.qwerty"};
+    const std::vector<std::string> leftovers = {"recette.pdf.AbC123", ".recette.pdf.xY9z0Q",
+                                                "Tarte_Tatin.pdf.qwerty"};
     for (const std::string& name : leftovers) {
         write_file(dir_ / name, start);
         age(dir_ / name, 60);
     }
     // Other files, hidden or not, however old.
-    const std::vector<std::string> others = {".config", ".recette.pdf.swp", ".notes.txt.AbCdEf", "recette.pdf",
-                                             ".cache.AbC123", "photo.jpg.AbC123"};
+    const std::vector<std::string> others = {".config",     ".recette.pdf.swp", ".notes.txt.AbCdEf",
+                                             "recette.pdf", ".cache.AbC123",    "photo.jpg.AbC123"};
     for (const std::string& name : others) {
         write_file(dir_ / name, start);
         age(dir_ / name, 60);

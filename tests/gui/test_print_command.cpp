@@ -189,14 +189,16 @@ protected:
                      ". Incorporer délicatement le beurre pommade à la pâte jusqu'à consistance lisse, puis "
                      "laisser reposer au frais.\n";
         }
-        SQLite::Statement insert(app.db->conn,
-                                 "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
-                                 "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
-                                 "shopping) VALUES(?,'France','Lyon','Pâtisserie','Gâteau','Difficile','5 h',"
-                                 "'Pour 8 personnes • 1 moule','personnes',8,'personnes',0,'essai long',?,?,?,?)");
+        SQLite::Statement insert(
+            app.db->conn,
+            "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
+            "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
+            "shopping) VALUES(?,'France','Lyon','Pâtisserie','Gâteau','Difficile','5 h',"
+            "'Pour 8 personnes • 1 moule','personnes',8,'personnes',0,'essai long',?,?,?,?)");
         insert.bind(1, "Gâteau très long");
         // The last line is far wider than the page in any font: it is printed narrowed, whole.
-        insert.bind(2, "250 g farine\n200 g beurre\n1 œuf 🥚\nZeste d'½ citron\n" + std::string(86, 'm') + " W");
+        insert.bind(
+            2, "250 g farine\n200 g beurre\n1 œuf 🥚\nZeste d'½ citron\n" + std::string(86, 'm') + " W");
         insert.bind(3, steps + "51. Servir.");
         insert.bind(4, "Se garde trois jours.");
         insert.bind(5, "Farine, beurre, œufs, citron.");
