@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageRanges>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "export/page_layout.h"
+#include "export/print_pages.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
@@ -313,6 +317,24 @@ TEST_F(PrintCommand, LinesStandWhereTheExportPutsThem) {
         // The page number sits 40 points above the bottom edge (its descent below that line).
         EXPECT_NEAR(foot_bottom, height - 40.0, 4.0);
     }
+}
+
+TEST_F(PrintCommand, PrintsOnlyThePagesChosenInTheDialog) {
+    add_long_recipe();
+    select("Gâteau très long");
+    const Pages all = read_back(exported("all"));
+    ASSERT_EQ(all.size(), 3u);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const fs::path paper = out_dir / "pages-2-3.pdf";
+    printer.setOutputFileName(qpath(paper));
+    QPageRanges ranges;
+    ranges.addRange(2, 3);
+    printer.setPageRanges(ranges);
+    const cuivrelle::PrintOutcome outcome =
+        cuivrelle::print_pages(printer, cuivrelle::layout_pages(app.export_text_for_current()));
+    EXPECT_EQ(outcome.result, cuivrelle::PrintOutcome::Result::printed);
+    EXPECT_EQ(read_back(paper), (Pages{all[1], all[2]}));
 }
 
 TEST_F(PrintCommand, PreviewShowsThePagesOfThePrint) {
