@@ -270,7 +270,9 @@ TEST_F(PrintCommand, PrintsTheLinesAndPagesOfTheExport) {
         SCOPED_TRACE(title);
         select(title);
         const std::string name = std::to_string(page_count);
-        const Pages from_export = read_back(exported(name));
+        const fs::path exported_pdf = exported(name);
+        expect_qpdf_accepts(exported_pdf);
+        const Pages from_export = read_back(exported_pdf);
         const fs::path paper = printed(name);
         expect_qpdf_accepts(paper);
         const Pages from_print = read_back(paper);
