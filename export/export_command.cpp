@@ -1,5 +1,6 @@
 // The export command: the current recipe as a simple PDF.
 #include "export/export_text.h"
+#include "export/pdf_file.h"
 #include "export/pdf_writer.h"
 #include "ui/app.h"
 
@@ -17,7 +18,7 @@ void App::export_pdf_simple() {
     const QString path = desktop().save_file_name(this, suggested, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
     try {
-        write_basic_pdf(std::filesystem::path(path.toStdString()), export_text_for_current());
+        write_basic_pdf(path, export_text_for_current());
     } catch (const std::exception& e) {
         desktop().error(this, QStringLiteral("Export PDF"),
                         QStringLiteral("Impossible de générer le PDF : ") + QString::fromUtf8(e.what()));

@@ -46,6 +46,8 @@ std::string build_export_text(const Recipe& recipe, const std::optional<Quantity
 }
 
 std::string suggested_pdf_name(const std::string& title) {
+    // ".pdf" alone would name a hidden file.
+    if (title.empty()) return "recette.pdf";
     std::string name = title;
     for (char& c : name) {
         const auto byte = static_cast<unsigned char>(c);

@@ -15,7 +15,7 @@ std::string build_export_text(const Recipe& recipe);
 std::string build_export_text(const Recipe& recipe, const std::optional<QuantityScaling>& scaling);
 
 // The title with spaces as "_", and every character that cannot stand in a file name
-// ("/", NUL, control characters) as "_" too, followed by ".pdf".
+// ("/", NUL, control characters) as "_" too, followed by ".pdf"; "recette.pdf" for an empty title.
 std::string suggested_pdf_name(const std::string& title);
 
 }  // namespace cuivrelle

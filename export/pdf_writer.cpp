@@ -1,45 +1,19 @@
 #include "export/pdf_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <random>
-#include <system_error>
 
-#include "recipes/utf8.h"
+#include "export/page_layout.h"
 
 namespace cuivrelle {
 
 namespace {
 
-constexpr std::size_t LINE_LENGTH = 88;
-constexpr std::size_t LINES_PER_PAGE = 42;
+constexpr int PAGE_WIDTH = 595;
+constexpr int PAGE_HEIGHT = 842;
 
 constexpr std::string_view FONT_OBJECT =
     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
-
-bool is_line_boundary(char32_t c) {
-    switch (c) {
-        case U'\n':
-        case U'\v':
-        case U'\f':
-        case U'\r':
-        case U'\x1C':
-        case U'\x1D':
-        case U'\x1E':
-        case U'\x85':
-        case U'\u2028':
-        case U'\u2029':
-            return true;
-        default:
-            return false;
-    }
-}
 
 // Windows-1252 bytes 0x80 to 0x9F; 0 marks the five codes that hold no character.
 constexpr std::array<char32_t, 32> WINANSI_HIGH = {
@@ -81,14 +55,83 @@ std::u32string escape_pdf_string(std::u32string_view line) {
     return out;
 }
 
-std::string content_stream(const std::vector<std::u32string>& lines, std::size_t first, std::size_t last) {
-    std::string text = "BT\n/F1 12 Tf\n50 800 Td\n";
-    for (std::size_t i = first; i < last; ++i) {
+// Helvetica's advance widths in thousandths of the font size, for the WinAnsi bytes from 0x20 on
+// (the bytes that no character takes are written "?" and never shown).
+// clang-format off
+constexpr std::array<int, 224> HELVETICA_WIDTHS = {
+     278,  278,  355,  556,  556,  889,  667,  191,  333,  333,  389,  584,  278,  333,  278,  278,  // 0x20
+     556,  556,  556,  556,  556,  556,  556,  556,  556,  556,  278,  278,  584,  584,  584,  556,  // 0x30
+    1015,  667,  667,  722,  722,  667,  611,  778,  722,  278,  500,  667,  556,  833,  722,  778,  // 0x40
+     667,  778,  722,  667,  611,  722,  667,  944,  667,  667,  611,  278,  278,  278,  469,  556,  // 0x50
+     333,  556,  556,  500,  556,  556,  278,  556,  556,  222,  222,  500,  222,  833,  556,  556,  // 0x60
+     556,  556,  333,  500,  278,  556,  500,  722,  500,  500,  500,  334,  260,  334,  584,  556,  // 0x70
+     556,  556,  222,  556,  333, 1000,  556,  556,  333, 1000,  667,  333, 1000,  556,  611,  556,  // 0x80
+     556,  222,  222,  333,  333,  350,  556, 1000,  333, 1000,  500,  333,  944,  556,  500,  667,  // 0x90
+     278,  333,  556,  556,  556,  556,  260,  556,  333,  737,  370,  556,  584,  333,  737,  333,  // 0xA0
+     400,  584,  333,  333,  333,  556,  537,  278,  333,  333,  365,  556,  834,  834,  834,  611,  // 0xB0
+     667,  667,  667,  667,  667,  667, 1000,  722,  667,  667,  667,  667,  278,  278,  278,  278,  // 0xC0
+     722,  722,  778,  778,  778,  778,  778,  584,  778,  722,  722,  722,  722,  667,  667,  611,  // 0xD0
+     556,  556,  556,  556,  556,  556,  889,  500,  556,  556,  556,  556,  278,  278,  278,  278,  // 0xE0
+     556,  556,  556,  556,  556,  556,  556,  584,  611,  556,  556,  556,  556,  500,  556,  500,  // 0xF0
+};
+// clang-format on
+
+// The width of WinAnsi bytes in thousandths of the font size.
+int helvetica_width(std::string_view bytes) {
+    int width = 0;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        width += code >= 0x20 ? HELVETICA_WIDTHS[code - 0x20] : HELVETICA_WIDTHS['?' - 0x20];
+    }
+    return width;
+}
+
+// The room for a line between the left margin and as much again on the right, in thousandths of
+// a point.
+constexpr int LINE_ROOM = (PAGE_WIDTH - 2 * LEFT_MARGIN) * 1000;
+
+std::string content_stream(const LaidOutPage& page) {
+    std::string text = "BT\n/F1 ";
+    append_number(text, TEXT_SIZE);
+    text += " Tf\n";
+    append_number(text, LEFT_MARGIN);
+    text += ' ';
+    append_number(text, PAGE_HEIGHT - TOP_TO_FIRST_BASELINE);
+    text += " Td\n";
+    for (const std::u32string& line : page.lines) {
+        // A line of wide letters (capitals, "m", "W") can be wider than the page: it is narrowed
+        // to fit, rather than cut off at the page's edge.
+        const int width = helvetica_width(encode_winansi(line)) * TEXT_SIZE;
+        const bool narrowed = width > LINE_ROOM;
+        if (narrowed) {
+            append_number(text, static_cast<std::size_t>(static_cast<long long>(LINE_ROOM) * 100 / width));
+            text += " Tz\n";
+        }
         text += '(';
-        text += encode_winansi(escape_pdf_string(lines[i]));
-        text += ") Tj\n0 -17 Td\n";
+        text += encode_winansi(escape_pdf_string(line));
+        text += ") Tj\n";
+        if (narrowed) text += "100 Tz\n";
+        text += "0 -";
+        append_number(text, LINE_STEP);
+        text += " Td\n";
     }
     text += "ET";
+
+    if (!page.foot.empty()) {
+        // The page number stands centred under the text, in a text object of its own so that it
+        // does not depend on where the lines ended.
+        const int width = helvetica_width(encode_winansi(page.foot));
+        const int x = (PAGE_WIDTH * 1000 - width * FOOT_SIZE + 1000) / 2000;
+        text += "\nBT\n/F1 ";
+        append_number(text, FOOT_SIZE);
+        text += " Tf\n";
+        append_number(text, x);
+        text += ' ';
+        append_number(text, FOOT_BASELINE);
+        text += " Td\n(";
+        text += encode_winansi(page.foot);
+        text += ") Tj\nET";
+    }
 
     std::string object = "<< /Length ";
     append_number(object, text.size());
@@ -98,96 +141,7 @@ std::string content_stream(const std::vector<std::u32string>& lines, std::size_t
     return object;
 }
 
-std::string system_reason(int error) {
-    return std::generic_category().message(error);
-}
-
-[[noreturn]] void fail(const std::filesystem::path& path, std::string_view what, int error) {
-    std::string message = "le fichier « ";
-    message += path.string();
-    message += " » ";
-    message += what;
-    message += " : ";
-    message += system_reason(error);
-    throw PdfError(message);
-}
-
-// A name that is long already could exceed the system's limit once the prefix and suffix are
-// added, so only its start goes into the temporary name (cut on a character boundary).
-std::string temporary_stem(const std::string& name) {
-    constexpr std::size_t MAX_STEM = 128;
-    if (name.size() <= MAX_STEM) return name;
-    std::size_t cut = MAX_STEM;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    return name.substr(0, cut);
-}
-
-// mkstemp would create the file as 0600; opening with O_EXCL and 0666 lets the umask decide,
-// as for any other file the user saves.
-int create_temporary(const std::filesystem::path& folder, const std::string& name,
-                     std::filesystem::path& temporary) {
-    static constexpr std::string_view ALPHABET =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
-    std::uniform_int_distribution<std::size_t> pick(0, ALPHABET.size() - 1);
-    const std::string stem = "." + temporary_stem(name) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string suffix(6, ' ');
-        for (char& c : suffix) c = ALPHABET[pick(device)];
-        temporary = folder / (stem + suffix);
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// After the rename the new name lives in the folder; syncing the folder keeps it across a crash.
-// The file itself is already complete, so a refusal here changes nothing for the user.
-void sync_folder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
-
-std::vector<std::u32string> pdf_lines(std::string_view text) {
-    const std::u32string chars = decode_utf8(text);
-    std::vector<std::u32string> lines;
-    const auto add_line = [&lines](std::u32string_view line) {
-        if (line.empty()) {
-            lines.emplace_back();
-            return;
-        }
-        for (std::size_t start = 0; start < line.size(); start += LINE_LENGTH) {
-            lines.emplace_back(line.substr(start, LINE_LENGTH));
-        }
-    };
-
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        if (!is_line_boundary(chars[i])) continue;
-        add_line(std::u32string_view(chars).substr(start, i - start));
-        if (chars[i] == U'\r' && i + 1 < chars.size() && chars[i + 1] == U'\n') ++i;
-        start = i + 1;
-    }
-    if (start < chars.size()) add_line(std::u32string_view(chars).substr(start));
-    return lines;
-}
 
 std::string encode_winansi(std::u32string_view text) {
     std::string out;
@@ -196,20 +150,24 @@ std::string encode_winansi(std::u32string_view text) {
     return out;
 }
 
+std::u32string winansi_shown(std::u32string_view text) {
+    std::u32string out(text);
+    for (char32_t& c : out) {
+        if (winansi_byte(c) == '?') c = U'?';
+    }
+    return out;
+}
+
 std::string build_basic_pdf(std::string_view text) {
-    const std::vector<std::u32string> lines = pdf_lines(text);
-    const std::size_t pages = lines.empty() ? 1 : (lines.size() + LINES_PER_PAGE - 1) / LINES_PER_PAGE;
+    const std::vector<LaidOutPage> laid_out = layout_pages(text);
+    const std::size_t pages = laid_out.size();
 
     std::vector<std::string> objects;
     objects.reserve(2 * pages + 3);
     objects.emplace_back(FONT_OBJECT);
     const std::size_t font_number = objects.size();
 
-    for (std::size_t page = 0; page < pages; ++page) {
-        const std::size_t first = page * LINES_PER_PAGE;
-        const std::size_t last = std::min(lines.size(), first + LINES_PER_PAGE);
-        objects.push_back(content_stream(lines, first, last));
-    }
+    for (const LaidOutPage& page : laid_out) objects.push_back(content_stream(page));
 
     // Each page names its parent, so the tree's number has to be known before the pages exist.
     const std::size_t tree_number = objects.size() + 1 + pages;
@@ -217,7 +175,11 @@ std::string build_basic_pdf(std::string_view text) {
     for (std::size_t page = 0; page < pages; ++page) {
         std::string object = "<< /Type /Page /Parent ";
         append_number(object, tree_number);
-        object += " 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 ";
+        object += " 0 R /MediaBox [0 0 ";
+        append_number(object, PAGE_WIDTH);
+        object += ' ';
+        append_number(object, PAGE_HEIGHT);
+        object += "] /Resources << /Font << /F1 ";
         append_number(object, font_number);
         object += " 0 R >> >> /Contents ";
         append_number(object, font_number + 1 + page);
@@ -267,30 +229,6 @@ std::string build_basic_pdf(std::string_view text) {
     append_number(file, xref_offset);
     file += "\n%%EOF";
     return file;
-}
-
-void write_basic_pdf(const std::filesystem::path& path, std::string_view text) {
-    const std::string bytes = build_basic_pdf(text);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const std::string name = path.filename().string();
-    if (name.empty() || name == "." || name == "..") fail(path, "n'a pas pu être créé", EISDIR);
-
-    std::filesystem::path temporary;
-    const int fd = create_temporary(folder, name, temporary);
-    if (fd < 0) fail(path, "n'a pas pu être créé", errno);
-
-    const auto abandon = [&](std::string_view what, int error) {
-        ::unlink(temporary.c_str());
-        fail(path, what, error);
-    };
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        abandon("n'a pas pu être écrit", error);
-    }
-    if (::close(fd) != 0) abandon("n'a pas pu être écrit", errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) abandon("n'a pas pu être enregistré", errno);
-    sync_folder(folder);
 }
 
 }  // namespace cuivrelle

@@ -168,6 +168,12 @@ void App::create_menu() {
     project->addAction(QStringLiteral("Exporter mes recettes…"), this, [this] { recipe_editor->export_recipes(); });
     project->addSeparator();
     project->addAction(QStringLiteral("Exporter la recette en PDF simple"), this, [this] { export_pdf_simple(); });
+    QAction* print =
+        project->addAction(QStringLiteral("Imprimer la recette…"), this, [this] { print_recipe(); });
+    print->setObjectName("action_print");
+    print->setShortcut(QKeySequence::Print);
+    project->addAction(QStringLiteral("Aperçu avant impression…"), this, [this] { preview_recipe(); })
+        ->setObjectName("action_print_preview");
     project->addSeparator();
     project->addAction(QStringLiteral("Quitter"), this, [this] { close(); });
 

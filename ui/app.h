@@ -67,6 +67,10 @@ public:
     // The text that the export and the printing lay out for the current recipe (which must exist).
     std::string export_text_for_current() const;
 
+    // Printing (export/print_command.cpp): the pages of the PDF export, on paper.
+    void print_recipe();
+    void preview_recipe();
+
     Desktop& desktop() { return *desktop_; }
     // Where the pictures are looked up and the photo folder lies: the executable's folders, or
     // others chosen by tests.

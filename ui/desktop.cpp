@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 
 namespace cuivrelle {
 
@@ -44,5 +46,18 @@ bool SystemDesktop::confirm(QWidget* parent, const QString& title, const QString
 bool SystemDesktop::open_folder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 bool SystemDesktop::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool SystemDesktop::print_setup(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void SystemDesktop::print_preview(QWidget* parent, QPrinter& printer,
+                                  const std::function<void(QPrinter&)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* target) { paint(*target); });
+    dialog.exec();
+}
 
 }  // namespace cuivrelle

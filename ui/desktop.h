@@ -2,8 +2,10 @@
 // The dialogs and the desktop behind one small interface, so that tests record them instead of
 // blocking on a modal box. App owns one; the program uses SystemDesktop.
 
+#include <QPrinter>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -27,6 +29,11 @@ public:
     virtual bool open_folder(const QString& path) = 0;
     // Opens an address (or a local path) in the web browser; false when the desktop refuses.
     virtual bool open_url(const QUrl& url) = 0;
+    // The print dialog, which sets up the printer; false when the user cancels.
+    virtual bool print_setup(QWidget* parent, QPrinter& printer) = 0;
+    // The print preview of what `paint` draws on the printer, which may print from there.
+    virtual void print_preview(QWidget* parent, QPrinter& printer,
+                               const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -40,6 +47,9 @@ public:
     bool confirm(QWidget* parent, const QString& title, const QString& text) override;
     bool open_folder(const QString& path) override;
     bool open_url(const QUrl& url) override;
+    bool print_setup(QWidget* parent, QPrinter& printer) override;
+    void print_preview(QWidget* parent, QPrinter& printer,
+                       const std::function<void(QPrinter&)>& paint) override;
 };
 
 // Records every call; answers from the fields below.
@@ -87,6 +97,23 @@ public:
         return url_answer;
     }
 
+    // The printing goes to a PDF file instead of a printer: print_answer is that file, and an
+    // empty answer cancels the dialog. The preview paints into preview_answer, or nothing.
+    bool print_setup(QWidget*, QPrinter& printer) override {
+        ++print_requests;
+        if (print_answer.isEmpty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(print_answer);
+        return true;
+    }
+    void print_preview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
+        ++preview_requests;
+        if (preview_answer.isEmpty()) return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(preview_answer);
+        paint(printer);
+    }
+
     struct OpenRequest {
         QString title;
         QString filter;
@@ -103,6 +130,10 @@ public:
     QString save_answer;
     bool folder_answer = true;
     bool url_answer = true;
+    int print_requests = 0;
+    QString print_answer;
+    int preview_requests = 0;
+    QString preview_answer;
 };
 
 }  // namespace cuivrelle

@@ -121,7 +121,7 @@ TEST(ExportFileName, ReplacesWhatCannotStandInAFileName) {
         {"\x01\x1F\x7F", "___.pdf"},
         {"Tarte Tatin 🍎 (maison) : c’est « bon » !", "Tarte_Tatin_🍎_(maison)_:_c’est_«_bon_»_!.pdf"},
         {"back\\slash.*?", "back\\slash.*?.pdf"},
-        {"", ".pdf"},
+        {"", "recette.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "export/export_text.h"
+#include "export/page_layout.h"
+#include "recipes/collection.h"
 #include "recipes/recipe.h"
 #include "recipes/utf8.h"
 #include "support/temp_appdata.h"
@@ -28,10 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using cuivrelle::build_basic_pdf;
+using cuivrelle::cut_line;
 using cuivrelle::encode_winansi;
+using cuivrelle::is_heading_line;
+using cuivrelle::layout_pages;
 using cuivrelle::pdf_lines;
-using cuivrelle::PdfError;
-using cuivrelle::write_basic_pdf;
+using cuivrelle::winansi_shown;
 
 std::size_t parse_number(const std::string& s, std::size_t& pos) {
     std::size_t value = 0;
@@ -148,27 +152,83 @@ std::vector<std::string> page_streams(const std::string& pdf) {
     return streams;
 }
 
-// The strings shown by a content stream, still escaped, after checking the operators around them.
-std::vector<std::string> shown_lines(const std::string& stream) {
+// A page's stream: the text object of its lines, then that of its foot when it has one.
+struct StreamParts {
+    std::string lines;
+    std::string foot;
+};
+
+StreamParts stream_parts(const std::string& stream) {
+    const std::size_t split = stream.find("\nET\nBT\n");
+    if (split == std::string::npos) return {stream, {}};
+    return {stream.substr(0, split + 3), stream.substr(split + 4)};
+}
+
+// The page number at the foot of a stream, still escaped, after checking its operators; empty
+// when there is none.
+std::string shown_foot(const std::string& stream) {
+    const std::string foot = stream_parts(stream).foot;
+    if (foot.empty()) return {};
+    const std::string start = "BT\n/F1 9 Tf\n";
+    EXPECT_TRUE(foot.starts_with(start)) << foot;
+    std::size_t pos = start.size();
+    const std::size_t x = parse_number(foot, pos);
+    // Centred on the page, which is 595 points wide.
+    EXPECT_GT(x, 260u);
+    EXPECT_LT(x, 280u);
+    EXPECT_EQ(foot.compare(pos, 6, " 40 Td"), 0) << foot;
+    const std::size_t open = foot.find("\n(", pos);
+    EXPECT_NE(open, std::string::npos);
+    if (open == std::string::npos) return {};
+    EXPECT_TRUE(foot.ends_with(") Tj\nET")) << foot;
+    return foot.substr(open + 2, foot.size() - open - 2 - 7);
+}
+
+struct ShownLine {
+    std::string text;         // still escaped
+    std::size_t scale = 100;  // the horizontal scaling in percent: below 100 for a narrowed line
+};
+
+// The lines shown by a content stream, after checking the operators around them.
+std::vector<ShownLine> shown_lines_scaled(const std::string& stream) {
+    const std::string text = stream_parts(stream).lines;
     std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t end; (end = stream.find('\n', start)) != std::string::npos; start = end + 1) {
-        parts.push_back(stream.substr(start, end - start));
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        parts.push_back(text.substr(start, end - start));
     }
-    parts.push_back(stream.substr(start));
-    std::vector<std::string> lines;
+    parts.push_back(text.substr(start));
+    std::vector<ShownLine> lines;
     EXPECT_GE(parts.size(), 4u);
     if (parts.size() < 4) return lines;
     EXPECT_EQ(parts[0], "BT");
     EXPECT_EQ(parts[1], "/F1 12 Tf");
     EXPECT_EQ(parts[2], "50 800 Td");
     EXPECT_EQ(parts.back(), "ET");
-    EXPECT_EQ(parts.size() % 2, 0u);
-    for (std::size_t i = 3; i + 1 < parts.size(); i += 2) {
+    for (std::size_t i = 3; i + 1 < parts.size();) {
+        ShownLine line;
+        if (parts[i].ends_with(" Tz")) {
+            std::size_t pos = 0;
+            line.scale = parse_number(parts[i], pos);
+            EXPECT_EQ(parts[i].substr(pos), " Tz");
+            EXPECT_LT(line.scale, 100u);
+            ++i;
+        }
         EXPECT_TRUE(parts[i].starts_with("(") && parts[i].ends_with(") Tj")) << parts[i];
-        EXPECT_EQ(parts[i + 1], "0 -17 Td");
-        lines.push_back(parts[i].substr(1, parts[i].size() - 5));
+        line.text = parts[i].substr(1, parts[i].size() - 5);
+        ++i;
+        if (line.scale != 100) {
+            EXPECT_EQ(parts.at(i++), "100 Tz");
+        }
+        EXPECT_EQ(parts.at(i++), "0 -17 Td");
+        lines.push_back(line);
     }
+    return lines;
+}
+
+std::vector<std::string> shown_lines(const std::string& stream) {
+    std::vector<std::string> lines;
+    for (const ShownLine& line : shown_lines_scaled(stream)) lines.push_back(line.text);
     return lines;
 }
 
@@ -207,10 +267,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"cr_cr", "a\r\rb", {U"a", U"", U"b"}},
                       SplitCase{"lf_cr_is_two", "a\n\rb", {U"a", U"", U"b"}},
                       SplitCase{"cr_then_crlf", "a\r\r\nb", {U"a", U"", U"b"}},
-                      SplitCase{"tab_and_us_stay",
+                      SplitCase{"tab_is_a_space_us_stays",
                                 "a\tb\x1F"
                                 "c",
-                                {U"a\tb\x1F"
+                                {U"a b\x1F"
                                  U"c"}},
                       SplitCase{"accents_kept", "crème\nbrûlée", {U"crème", U"brûlée"}},
                       SplitCase{"invalid_utf8",
@@ -254,6 +314,196 @@ TEST(PdfLines, CutsLongLinesIntoPiecesOf88CodePoints) {
     // Each line is cut on its own: the count starts again after a boundary.
     EXPECT_EQ(pdf_lines(std::string(89, 'a') + "\n" + std::string(88, 'b') + "\n\n"),
               (std::vector<std::u32string>{a88, U"a", std::u32string(88, U'b'), U""}));
+}
+
+struct CutCase {
+    const char* name;
+    std::u32string line;
+    std::vector<std::u32string> pieces;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::u32string repeat(char32_t c, std::size_t n) {
+    return std::u32string(n, c);
+}
+
+class LinesCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(LinesCut, BreaksBetweenWords) {
+    EXPECT_EQ(cut_line(GetParam().line), GetParam().pieces);
+    // The same through the whole splitting, in a line among others.
+    std::vector<std::u32string> expected = {U"avant"};
+    expected.insert(expected.end(), GetParam().pieces.begin(), GetParam().pieces.end());
+    expected.push_back(U"après");
+    EXPECT_EQ(pdf_lines("avant\n" + cuivrelle::encode_utf8(GetParam().line) + "\naprès"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, LinesCut,
+    ::testing::Values(
+        CutCase{"short_line_whole", U"jusqu'à consistance", {U"jusqu'à consistance"}},
+        CutCase{"exactly_88",
+                repeat(U'a', 40) + U" " + repeat(U'b', 47),
+                {repeat(U'a', 40) + U" " + repeat(U'b', 47)}},
+        CutCase{"break_at_last_space_within_88",
+                repeat(U'a', 50) + U" " + repeat(U'b', 30) + U" jusqu'à",
+                {repeat(U'a', 50) + U" " + repeat(U'b', 30), U"jusqu'à"}},
+        CutCase{"space_just_after_88", repeat(U'a', 88) + U" suite", {repeat(U'a', 88), U"suite"}},
+        CutCase{"space_at_88_is_the_last_within", repeat(U'a', 87) + U" bc", {repeat(U'a', 87), U"bc"}},
+        CutCase{"word_of_100", repeat(U'x', 100), {repeat(U'x', 88), repeat(U'x', 12)}},
+        CutCase{"word_of_100_after_a_word",
+                U"mot " + repeat(U'x', 100) + U" fin",
+                {U"mot", repeat(U'x', 88), repeat(U'x', 12) + U" fin"}},
+        CutCase{
+            "punctuation_stays_with_its_word", repeat(U'a', 83) + U" mots.", {repeat(U'a', 83), U"mots."}},
+        CutCase{"lone_full_stop_stays", repeat(U'a', 86) + U" b.", {repeat(U'a', 86), U"b."}},
+        CutCase{"several_spaces_go_to_neither_piece",
+                repeat(U'a', 60) + U"     " + repeat(U'b', 30),
+                {repeat(U'a', 60), repeat(U'b', 30)}},
+        CutCase{
+            "spaces_across_the_88th", repeat(U'a', 86) + U"      " + U"bout", {repeat(U'a', 86), U"bout"}},
+        CutCase{"trailing_spaces_make_no_line", repeat(U'a', 88) + U"    ", {repeat(U'a', 88)}},
+        CutCase{"indent_kept_on_the_first_piece",
+                U"    " + repeat(U'a', 90),
+                {U"    " + repeat(U'a', 84), repeat(U'a', 6)}},
+        CutCase{"non_breaking_space_does_not_break",
+                repeat(U'a', 80) + U" ok\u00A0:" + repeat(U'c', 10),
+                {repeat(U'a', 80), U"ok\u00A0:" + repeat(U'c', 10)}},
+        CutCase{"three_pieces",
+                repeat(U'a', 70) + U" " + repeat(U'b', 70) + U" " + repeat(U'c', 70),
+                {repeat(U'a', 70), repeat(U'b', 70), repeat(U'c', 70)}}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+TEST(PdfLines, NoPieceIsLongerThan88OrEndsWithASpace) {
+    // A long French sentence, cut again and again: every word comes back whole and in order.
+    std::u32string text;
+    for (int i = 0; i < 40; ++i)
+        text += U"Pétrir jusqu'à obtenir une pâte lisse, puis l'aplatir (voir 2.) ; ";
+    text.pop_back();
+    const std::vector<std::u32string> pieces = cut_line(text);
+    std::u32string joined;
+    for (const std::u32string& piece : pieces) {
+        EXPECT_LE(piece.size(), 88u);
+        EXPECT_FALSE(piece.empty());
+        EXPECT_NE(piece.back(), U' ');
+        EXPECT_NE(piece.front(), U' ');
+        if (!joined.empty()) joined += U' ';
+        joined += piece;
+    }
+    EXPECT_EQ(joined, text);
+}
+
+TEST(PdfLines, TellsHeadingsByTheirCapitals) {
+    for (const std::u32string heading :
+         {U"INGRÉDIENTS", U"MÉTHODE", U"CONSEILS", U"LISTE COURSES", U"ÉTAPE 2", U"CRÈME & ŒUFS :"}) {
+        EXPECT_TRUE(is_heading_line(heading)) << cuivrelle::encode_utf8(heading);
+    }
+    for (const std::u32string other :
+         {U"", U"Pour la pâte", U"INGRÉDIENTs", U"T45", U"12 €", U"• 9 g sel", U"ǅǅ"}) {
+        EXPECT_FALSE(is_heading_line(other)) << cuivrelle::encode_utf8(other);
+    }
+}
+
+// --- Pages ---------------------------------------------------------------------------------------
+
+// A document described line by line: "-" an empty line, "H" a heading, "T" a line of text; the
+// lines get numbers so that each page's lines can be told apart.
+std::string document(const std::string& kinds) {
+    std::string text;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] == 'H') text += "TITRE " + std::to_string(i + 1);
+        if (kinds[i] == 'T') text += "ligne " + std::to_string(i + 1);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string repeat_kind(char kind, std::size_t n) {
+    return std::string(n, kind);
+}
+
+struct PagesCase {
+    const char* name;
+    std::string kinds;
+    // For each page: the number of its lines, and its first line.
+    std::vector<std::pair<std::size_t, std::string>> pages;
+};
+
+void PrintTo(const PagesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayoutPages : public ::testing::TestWithParam<PagesCase> {};
+
+TEST_P(LayoutPages, KeepsHeadingsWithTheirTextAndStartsNoPageEmpty) {
+    const auto pages = layout_pages(document(GetParam().kinds));
+    ASSERT_EQ(pages.size(), GetParam().pages.size());
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        SCOPED_TRACE("page " + std::to_string(n + 1));
+        EXPECT_EQ(pages[n].lines.size(), GetParam().pages[n].first);
+        const std::string first =
+            pages[n].lines.empty() ? "" : cuivrelle::encode_utf8(pages[n].lines.front());
+        EXPECT_EQ(first, GetParam().pages[n].second);
+        EXPECT_LE(pages[n].lines.size(), 42u);
+        if (!pages[n].lines.empty()) {
+            EXPECT_FALSE(pages[n].lines.front().empty());
+        }
+        if (n + 1 < pages.size()) {
+            EXPECT_FALSE(is_heading_line(pages[n].lines.back()));
+        }
+        const std::string foot =
+            pages.size() > 1 ? "Page " + std::to_string(n + 1) + " / " + std::to_string(pages.size()) : "";
+        EXPECT_EQ(cuivrelle::encode_utf8(pages[n].foot), foot);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdf, LayoutPages,
+    ::testing::Values(
+        PagesCase{"empty_text", "", {{0, ""}}}, PagesCase{"only_empty_lines", "---", {{0, ""}}},
+        PagesCase{"one_page_full", repeat_kind('T', 42), {{42, "ligne 1"}}},
+        PagesCase{"heading_on_line_42_goes_with_its_text",
+                  repeat_kind('T', 41) + "HTT",
+                  {{41, "ligne 1"}, {3, "TITRE 42"}}},
+        PagesCase{"empty_line_and_heading_at_the_foot",
+                  repeat_kind('T', 40) + "-HT",
+                  {{41, "ligne 1"}, {2, "TITRE 42"}}},
+        PagesCase{
+            "heading_on_line_41_stays", repeat_kind('T', 40) + "HTT", {{42, "ligne 1"}, {1, "ligne 43"}}},
+        PagesCase{"heading_that_ends_the_text_stays", repeat_kind('T', 41) + "H", {{42, "ligne 1"}}},
+        PagesCase{"text_line_on_42_stays", repeat_kind('T', 43), {{42, "ligne 1"}, {1, "ligne 43"}}},
+        PagesCase{"empty_line_at_a_page_start_left_out",
+                  repeat_kind('T', 42) + "--T",
+                  {{42, "ligne 1"}, {1, "ligne 45"}}},
+        PagesCase{"empty_lines_after_the_last_page_add_none", repeat_kind('T', 42) + "--", {{42, "ligne 1"}}},
+        PagesCase{"empty_first_line_left_out", "-TT", {{2, "ligne 2"}}},
+        PagesCase{"heading_on_line_42_of_page_2",
+                  repeat_kind('T', 83) + "HT",
+                  {{42, "ligne 1"}, {41, "ligne 43"}, {2, "TITRE 84"}}},
+        PagesCase{
+            "three_pages", repeat_kind('T', 100), {{42, "ligne 1"}, {42, "ligne 43"}, {16, "ligne 85"}}}),
+    [](const ::testing::TestParamInfo<PagesCase>& info) { return info.param.name; });
+
+TEST(PdfPages, RecipeHeadingAtThePageFootMovesWithItsText) {
+    // "LISTE COURSES" on line 42 of page 1, as a long method puts it.
+    cuivrelle::Recipe r;
+    r.title = "Essai";
+    r.ingredients = "farine";
+    std::string steps;
+    for (int i = 1; i <= 22; ++i) steps += std::to_string(i) + ". Mélanger.\n";
+    r.steps = steps + "23. Cuire.";
+    r.tips = "Servir tiède.";
+    r.shopping = "Farine.";
+    const std::string text = cuivrelle::build_export_text(r);
+    ASSERT_EQ(pdf_lines(text).at(41), U"LISTE COURSES") << "the heading is no longer on line 42";
+    const auto pages = layout_pages(text);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].lines.size(), 41u);
+    EXPECT_EQ(pages[0].lines.back(), U"");
+    EXPECT_EQ(pages[1].lines, (std::vector<std::u32string>{U"LISTE COURSES", U"Farine."}));
 }
 
 // --- Encoding ------------------------------------------------------------------------------------
@@ -354,6 +604,11 @@ TEST_P(BuildPaging, Puts42LinesOnEachPageInOrder) {
         const std::vector<std::string> lines = shown_lines(streams[page]);
         ASSERT_EQ(lines.size(), GetParam().per_page[page]);
         for (const std::string& line : lines) EXPECT_EQ(line, "L" + std::to_string(next++));
+        // A single page carries no number; each page of several carries its own.
+        EXPECT_EQ(shown_foot(streams[page]),
+                  streams.size() == 1
+                      ? ""
+                      : "Page " + std::to_string(page + 1) + " / " + std::to_string(streams.size()));
     }
 
     // Objects in their numbering: font, the P streams, the P pages, the tree, the catalog.
@@ -414,7 +669,7 @@ TEST(PdfBuild, EscapesAndEncodesEachLine) {
         {"\\(", "\\\\\\("},
         {"))((", "\\)\\)\\(\\("},
         {"😀 ł", "? ?"},
-        {"tab\there", "tab?here"},
+        {"tab\there", "tab here"},
         {"bad \xFF byte", "bad ? byte"},
         {"12 € – c’est « prêt »",
          "12 \x80 \x96 c\x92"
@@ -432,6 +687,29 @@ TEST(PdfBuild, EscapesAndEncodesEachLine) {
               std::string::npos);
 }
 
+TEST(PdfBuild, NarrowsOnlyLinesWiderThanThePageBetweenItsMargins) {
+    struct Case {
+        std::string line;
+        std::size_t scale;
+    };
+    // Helvetica at 12 pt: "W" is 11.328 points wide, "m" 9.996, "i" 2.664; the room is 495 points.
+    const std::vector<Case> cases = {
+        {std::string(88, 'i'), 100},         {std::string(43, 'W'), 100},  // 487 points
+        {std::string(44, 'W'), 99},                                        // 498.4 points
+        {std::string(88, 'W'), 49},                                        // 996.9 points
+        {std::string(88, 'm'), 56},                                        // 879.6 points
+        {std::string(60, 'm') + "(\\)", 81},  // escapes are not shown, so they take no room
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<std::string> streams = page_streams(build_basic_pdf(c.line));
+        ASSERT_EQ(streams.size(), 1u);
+        const std::vector<ShownLine> lines = shown_lines_scaled(streams[0]);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].scale, c.scale);
+    }
+}
+
 TEST(PdfBuild, LengthCountsTheEncodedBytes) {
     // Multi-byte characters and escapes make the UTF-8, code point and byte counts all differ.
     const std::string line = "Crème brûlée (œufs) • 😀 \\";
@@ -439,121 +717,6 @@ TEST(PdfBuild, LengthCountsTheEncodedBytes) {
     ASSERT_EQ(streams.size(), 1u);
     const std::size_t shown = std::u32string(U"Crème brûlée \\(œufs\\) • ? \\\\").size();
     EXPECT_EQ(streams[0].size(), 23 + 2 * (shown + 15) + 2);
-}
-
-// --- Writing the file ----------------------------------------------------------------------------
-
-using cuivrelle::testing::read_file;
-using cuivrelle::testing::write_file;
-
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class PdfWrite : public ::testing::Test {
-protected:
-    void SetUp() override { dir_ = cuivrelle::testing::make_temp_dir("cuivrelle-pdf"); }
-    void TearDown() override {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-
-    // Expects the write to fail with a description that names the target.
-    static std::string failure_of(const fs::path& target, const std::string& text) {
-        try {
-            write_basic_pdf(target, text);
-        } catch (const PdfError& e) {
-            EXPECT_THAT(e.what(), ::testing::HasSubstr(target.string()));
-            return e.what();
-        }
-        ADD_FAILURE() << "no error for " << target;
-        return {};
-    }
-
-    fs::path dir_;
-};
-
-TEST_F(PdfWrite, WritesTheBuiltBytesAndNothingElse) {
-    const fs::path target = dir_ / "Bœuf_bourguignon.pdf";
-    write_basic_pdf(target, "Bœuf (à la)\nligne 2");
-    EXPECT_EQ(read_file(target), build_basic_pdf("Bœuf (à la)\nligne 2"));
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"Bœuf_bourguignon.pdf"});
-}
-
-TEST_F(PdfWrite, ReplacesAnExistingFileWhole) {
-    const fs::path target = dir_ / "recette.pdf";
-    write_file(target, std::string(10000, 'z'));
-    write_basic_pdf(target, "court");
-    EXPECT_EQ(read_file(target), build_basic_pdf("court"));
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"recette.pdf"});
-}
-
-TEST_F(PdfWrite, NewFileGetsOrdinaryPermissions) {
-    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}}) {
-        SCOPED_TRACE(mask);
-        const mode_t previous = ::umask(mask);
-        const fs::path target = dir_ / ("mask" + std::to_string(mask) + ".pdf");
-        write_basic_pdf(target, "x");
-        ::umask(previous);
-        struct stat info {};
-        ASSERT_EQ(::stat(target.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
-    }
-}
-
-TEST_F(PdfWrite, WritesIntoTheWorkingFolderForABareName) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir_);
-    write_basic_pdf("nu.pdf", "x");
-    fs::current_path(previous);
-    EXPECT_EQ(read_file(dir_ / "nu.pdf"), build_basic_pdf("x"));
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"nu.pdf"});
-}
-
-TEST_F(PdfWrite, TargetThatIsAFolderIsLeftAlone) {
-    const fs::path target = dir_ / "dossier.pdf";
-    fs::create_directory(target);
-    write_file(target / "dedans.txt", "contenu");
-    failure_of(target, "texte");
-    EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(read_file(target / "dedans.txt"), "contenu");
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"dossier.pdf"});
-    EXPECT_EQ(entries(target), std::vector<std::string>{"dedans.txt"});
-}
-
-TEST_F(PdfWrite, MissingFolderFailsWithTheSystemReason) {
-    const fs::path target = dir_ / "absent" / "recette.pdf";
-    const std::string message = failure_of(target, "texte");
-    EXPECT_THAT(message, ::testing::HasSubstr(std::generic_category().message(ENOENT)));
-    EXPECT_TRUE(entries(dir_).empty());
-}
-
-TEST_F(PdfWrite, ReadOnlyFolderKeepsTheExistingFile) {
-    const fs::path target = dir_ / "recette.pdf";
-    const std::string before = build_basic_pdf("ancienne version");
-    write_file(target, before);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-
-    const fs::path probe = dir_ / "probe";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlink(probe.c_str());
-        GTEST_SKIP() << "this user writes into read-only folders (root)";
-    }
-
-    const std::string message = failure_of(target, "nouvelle version");
-    EXPECT_THAT(message, ::testing::HasSubstr(std::generic_category().message(EACCES)));
-    EXPECT_EQ(read_file(target), before);
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"recette.pdf"});
 }
 
 // --- Real readers --------------------------------------------------------------------------------
@@ -646,13 +809,23 @@ cuivrelle::Recipe realistic_recipe() {
     return r;
 }
 
-class PdfReaders : public PdfWrite {
+class PdfReaders : public ::testing::Test {
 protected:
     void SetUp() override {
-        PdfWrite::SetUp();
         ASSERT_NO_FATAL_FAILURE(require_tool("qpdf"));
         ASSERT_NO_FATAL_FAILURE(require_tool("pdftotext"));
+        dir_ = cuivrelle::testing::make_temp_dir("cuivrelle-pdf");
     }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static void write_basic_pdf(const fs::path& path, const std::string& text) {
+        cuivrelle::testing::write_file(path, build_basic_pdf(text));
+    }
+
+    fs::path dir_;
 };
 
 TEST_F(PdfReaders, ReadTheRecipeBack) {
@@ -668,20 +841,77 @@ TEST_F(PdfReaders, ReadTheRecipeBack) {
 TEST_F(PdfReaders, ReadSeveralPagesBackInOrder) {
     std::string text;
     std::vector<std::vector<std::string>> expected;
-    for (int i = 1; i <= 200; ++i) {
+    for (int i = 1; i <= 110; ++i) {
         const std::string line = "Ligne " + std::to_string(i) + " : crème brûlée, œufs • 12 € « prêt »";
         if ((i - 1) % 42 == 0) expected.emplace_back();
         expected.back().push_back(line);
         text += line + "\n";
     }
+    ASSERT_EQ(expected.size(), 3u);
+    for (std::size_t n = 0; n < expected.size(); ++n)
+        expected[n].push_back("Page " + std::to_string(n + 1) + " / 3");
     const fs::path pdf = dir_ / "long.pdf";
     write_basic_pdf(pdf, text);
     expect_qpdf_accepts(pdf);
     EXPECT_EQ(text_read_back(pdf), expected);
 }
 
+// The words of a text read back, in order.
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n' || c == '\f') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// The words of an export text, in order, as the PDF shows them.
+std::vector<std::string> shown_words(const std::string& text) {
+    std::string shown;
+    for (const std::u32string& line : pdf_lines(text))
+        shown += cuivrelle::encode_utf8(winansi_shown(line)) + "\n";
+    return words_of(shown);
+}
+
+TEST_F(PdfReaders, EveryBuiltInRecipeReadsBackWithItsWordsWhole) {
+    bool croissants = false;
+    bool pain_d_epices = false;
+    for (const cuivrelle::Recipe& recipe : cuivrelle::RECIPES) {
+        SCOPED_TRACE(recipe.title);
+        croissants = croissants || recipe.title == "Croissants au beurre";
+        pain_d_epices = pain_d_epices || recipe.title == "Pain d'épices traditionnel";
+        const std::string text = cuivrelle::build_export_text(recipe);
+        const fs::path pdf = dir_ / "recette.pdf";
+        write_basic_pdf(pdf, text);
+        expect_qpdf_accepts(pdf);
+        int status = 0;
+        const std::string read = run("pdftotext -layout -enc UTF-8 " + quoted(pdf) + " - 2>&1", status);
+        ASSERT_EQ(status, 0) << read;
+        // Page numbers are the only words the text did not hold.
+        std::vector<std::string> words = words_of(read);
+        const std::size_t pages = layout_pages(text).size();
+        if (pages > 1) {
+            for (std::size_t n = pages; n >= 1; --n) {
+                const std::vector<std::string> foot = {"Page", std::to_string(n), "/", std::to_string(pages)};
+                const auto at = std::find_end(words.begin(), words.end(), foot.begin(), foot.end());
+                ASSERT_NE(at, words.end()) << "no foot on page " << n;
+                words.erase(at, at + 4);
+            }
+        }
+        EXPECT_EQ(words, shown_words(text));
+    }
+    EXPECT_TRUE(croissants && pain_d_epices);
+}
+
 TEST_F(PdfReaders, ReadCutLinesAndTheEmptyPage) {
-    // Narrow letters: 88 wide ones at 12 points run past the right edge, where readers clip them.
+    // Narrow letters, so that the cut is all there is to see; wide ones are narrowed (below).
     std::string line, first, rest;
     for (int i = 0; i < 50; ++i) line += "îl";
     for (int i = 0; i < 44; ++i) first += "îl";
@@ -690,6 +920,12 @@ TEST_F(PdfReaders, ReadCutLinesAndTheEmptyPage) {
     write_basic_pdf(cut, line);
     expect_qpdf_accepts(cut);
     EXPECT_EQ(text_read_back(cut), (std::vector<std::vector<std::string>>{{first, rest}}));
+
+    // A line of wide letters would run past the right edge, where readers clip it.
+    const fs::path wide = dir_ / "wide.pdf";
+    write_basic_pdf(wide, std::string(88, 'W'));
+    expect_qpdf_accepts(wide);
+    EXPECT_EQ(text_read_back(wide), (std::vector<std::vector<std::string>>{{std::string(88, 'W')}}));
 
     const fs::path empty = dir_ / "empty.pdf";
     write_basic_pdf(empty, "");

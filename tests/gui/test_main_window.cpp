@@ -129,7 +129,8 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
          {QStringLiteral("Nouvelle recette…"), QStringLiteral("Modifier la recette…"),
           QStringLiteral("Copier dans mes recettes…"), QStringLiteral("Supprimer la recette…"),
           QStringLiteral("Importer des recettes…"), QStringLiteral("Exporter mes recettes…"), QString(),
-          QStringLiteral("Exporter la recette en PDF simple"), QString(), QStringLiteral("Quitter")}},
+          QStringLiteral("Exporter la recette en PDF simple"), QStringLiteral("Imprimer la recette…"),
+          QStringLiteral("Aperçu avant impression…"), QString(), QStringLiteral("Quitter")}},
         {QStringLiteral("Affichage"),
          {QStringLiteral("Plein écran F11"), QStringLiteral("Quitter plein écran Échap")}},
         {QStringLiteral("Photos"),
@@ -156,11 +157,14 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
             } else {
                 EXPECT_FALSE(action->isSeparator()) << "entry " << i;
                 EXPECT_EQ(action->text(), expected[m].entries[i]);
-                // The key names are label text only: no shortcut sits on the entry itself.
-                // The editing entries carry the usual desktop shortcuts (tested with the editor).
+                // The key names are label text only: no shortcut sits on the entry itself, except the
+                // usual desktop shortcuts of the editing entries (tested with the editor) and the
+                // desktop's standard print key, which the menu shows beside its entry.
                 const QStringList with_shortcut = {QStringLiteral("Nouvelle recette…"),
                                                    QStringLiteral("Modifier la recette…")};
-                if (!with_shortcut.contains(action->text())) {
+                if (action->text() == QStringLiteral("Imprimer la recette…")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::Print));
+                } else if (!with_shortcut.contains(action->text())) {
                     EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
                 }
             }

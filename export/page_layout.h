@@ -1,0 +1,54 @@
+#pragma once
+// The page layout of an exported or printed recipe: the text cut into lines between words and the
+// lines put onto pages, with the page feet. The PDF writer and the printing both draw these pages,
+// at the positions given here, so that the paper and the file hold the same thing.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cuivrelle {
+
+// At most this many characters (code points) on one line.
+constexpr std::size_t LINE_LENGTH = 88;
+// At most this many lines on one page.
+constexpr std::size_t LINES_PER_PAGE = 42;
+
+// Where the lines go, in points: the page's left edge to the start of every line, the top edge to
+// the baseline of the first line, one baseline to the next, and the bottom edge to the baseline of
+// the foot.
+constexpr int LEFT_MARGIN = 50;
+constexpr int TOP_TO_FIRST_BASELINE = 42;
+constexpr int LINE_STEP = 17;
+constexpr int FOOT_BASELINE = 40;
+// Font sizes in points: the text, and the page numbers of the foot.
+constexpr int TEXT_SIZE = 12;
+constexpr int FOOT_SIZE = 9;
+
+struct LaidOutPage {
+    std::vector<std::u32string> lines;
+    // "Page n / N" when the document has more than one page, otherwise empty.
+    std::u32string foot;
+};
+
+// The lines of the document: the text split at every line boundary (LF, CR, CR LF, VT, FF, U+001C
+// to U+001E, NEL, U+2028, U+2029; a boundary at the very end starts no further line), tabs as
+// spaces, and every line longer than LINE_LENGTH cut between words.
+std::vector<std::u32string> pdf_lines(std::string_view text);
+
+// A line longer than LINE_LENGTH cut into pieces: each piece ends at the last space within
+// LINE_LENGTH characters, the spaces at a cut go to neither piece, and a word longer than a whole
+// line is cut at LINE_LENGTH.
+std::vector<std::u32string> cut_line(std::u32string_view line);
+
+// A section heading: a line written wholly in capitals, as the export text writes "INGRÉDIENTS",
+// "MÉTHODE", "CONSEILS" and "LISTE COURSES" (at least two letters and no lower-case one).
+bool is_heading_line(std::u32string_view line);
+
+// The pages of the document, never none: LINES_PER_PAGE lines on a page, except that a heading
+// never ends a page when a line follows it (it goes to the next page with that line) and that a
+// page never starts with an empty line (the empty line is left out).
+std::vector<LaidOutPage> layout_pages(std::string_view text);
+
+}  // namespace cuivrelle

@@ -1,0 +1,16 @@
+#pragma once
+// The PDF of a text written to a file, whole or not at all.
+
+#include <QString>
+#include <string_view>
+
+namespace cuivrelle {
+
+// Builds the PDF of the text and puts it at the path through a temporary file beside the target,
+// renamed over it once complete. An existing file keeps its permissions, and a symbolic link stays
+// a link while the file it points to is replaced. On any failure the existing file is left as it
+// was, no temporary file remains, and a PdfError tells why in French. Temporary files of earlier
+// interrupted exports in that folder are removed first.
+void write_basic_pdf(const QString& path, std::string_view text);
+
+}  // namespace cuivrelle

@@ -1,0 +1,98 @@
+#include "export/print_pages.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageRanges>
+#include <QPainter>
+#include <QPrinter>
+
+#include "export/pdf_writer.h"
+
+namespace cuivrelle {
+
+namespace {
+
+QFont print_font(int size) {
+    QFont font(QStringLiteral("Helvetica"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(size);
+    // Ligatures would be single glyphs that a reader of the printed file cannot turn back into
+    // letters; the PDF export writes every letter on its own too.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+void draw_line(QPainter& painter, const QFontMetricsF& metrics, double x, double y, double room,
+               const QString& text) {
+    const double width = metrics.horizontalAdvance(text);
+    if (width <= room || width <= 0) {
+        painter.drawText(QPointF(x, y), text);
+        return;
+    }
+    painter.save();
+    painter.translate(x, y);
+    painter.scale(room / width, 1.0);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
+QString shown(const std::u32string& line) {
+    return QString::fromStdU32String(winansi_shown(line));
+}
+
+PrintOutcome failure(const QString& description) {
+    return {PrintOutcome::Result::failed, description};
+}
+
+}  // namespace
+
+PrintOutcome print_pages(QPrinter& printer, const std::vector<LaidOutPage>& pages) {
+    // Positions count from the paper's corner, as in the PDF, not from the printable area.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (printer.printerState() == QPrinter::Aborted) return {PrintOutcome::Result::cancelled, {}};
+        return failure(QStringLiteral("l'imprimante n'a pas pu être ouverte"));
+    }
+    // The painter counts in device pixels; the layout's places are in points.
+    const double unit_x = printer.logicalDpiX() / 72.0;
+    const double unit_y = printer.logicalDpiY() / 72.0;
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QFont text_font = print_font(TEXT_SIZE);
+    const QFont foot_font = print_font(FOOT_SIZE);
+    const QFontMetricsF text_metrics(text_font, &printer);
+    const QFontMetricsF foot_metrics(foot_font, &printer);
+    const double left = LEFT_MARGIN * unit_x;
+    const double room = paper.width() - 2.0 * left;
+
+    const QPageRanges ranges = printer.pageRanges();
+    bool first = true;
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+        if (!ranges.isEmpty() && !ranges.contains(static_cast<int>(n + 1))) continue;
+        if (!first && !printer.newPage()) break;
+        first = false;
+        painter.setFont(text_font);
+        for (std::size_t k = 0; k < pages[n].lines.size(); ++k) {
+            const double y = (TOP_TO_FIRST_BASELINE + static_cast<double>(k) * LINE_STEP) * unit_y;
+            draw_line(painter, text_metrics, left, y, room, shown(pages[n].lines[k]));
+        }
+        if (!pages[n].foot.empty()) {
+            painter.setFont(foot_font);
+            const QString foot = shown(pages[n].foot);
+            const double x = (paper.width() - foot_metrics.horizontalAdvance(foot)) / 2.0;
+            painter.drawText(QPointF(x, paper.height() - FOOT_BASELINE * unit_y), foot);
+        }
+    }
+    painter.end();
+
+    switch (printer.printerState()) {
+        case QPrinter::Aborted:
+            return {PrintOutcome::Result::cancelled, {}};
+        case QPrinter::Error:
+            return failure(QStringLiteral("l'impression a échoué"));
+        default:
+            return {};
+    }
+}
+
+}  // namespace cuivrelle
