@@ -8,12 +8,14 @@
 
 #include "recipes/recipe_db.h"
 #include "ui/app.h"
+#include "ui/french_locale.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cuivrelle"));
     QApplication::setOrganizationName(QStringLiteral("Orvaleine"));
     QApplication::setDesktopFileName(QStringLiteral("fr.orvaleine.Cuivrelle"));
+    cuivrelle::install_french_locale(application);
     // The icon installed with the program, found beside it like every other resource.
     const auto share = cuivrelle::program_folders().resource_dir.parent_path();
     const QString icon_file = QString::fromStdString(

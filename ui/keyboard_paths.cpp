@@ -1,0 +1,51 @@
+#include "ui/keyboard_paths.h"
+
+#include <QAbstractItemView>
+#include <QListView>
+#include <QListWidget>  // the declared type of the results list
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
+
+#include "ui/app.h"
+
+namespace cuivrelle {
+
+KeyboardPaths::KeyboardPaths(App& app) : QObject(&app), app_(app) {
+    // Installed after the window's own filter, so this one sees the search field's keys first.
+    app_.search_var->installEventFilter(this);
+    for (QPlainTextEdit* pane : {app_.recipe_text, app_.steps_text, app_.shop_text}) pane->setTabChangesFocus(true);
+
+    const auto bind = [this](QKeyCombination keys, auto action) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), &app_);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    bind(Qt::CTRL | Qt::Key_Q, [this] { app_.close(); });
+    bind(Qt::CTRL | Qt::Key_F, [this] {
+        app_.search_var->setFocus(Qt::ShortcutFocusReason);
+        app_.search_var->selectAll();
+    });
+    bind(Qt::CTRL | Qt::Key_E, [this] { app_.export_pdf_simple(); });
+}
+
+bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == app_.search_var && event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool onward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (onward && !key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // The key release still runs its search, and the cook then goes on to its results.
+            app_.search_recipes();
+            QAbstractItemView* list = app_.result_list;
+            if (list->model() != nullptr && list->model()->rowCount(list->rootIndex()) > 0) {
+                list->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace cuivrelle
