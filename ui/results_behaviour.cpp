@@ -1,6 +1,7 @@
 #include "ui/results_behaviour.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -49,18 +50,43 @@ bool ResultsBehaviour::line_is_cut(const QModelIndex& index) const {
 bool ResultsBehaviour::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (watched == view_->viewport()) {
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
             hook_selection_model();
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) return false;
-            const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = mouse->position().toPoint();
+            const QModelIndex index = view_->indexAt(at);
             const bool empty_area = !index.isValid();
-            const bool untoggle = index.isValid() && (mouse->modifiers() & Qt::ControlModifier) &&
-                                  view_->selectionModel() != nullptr && view_->selectionModel()->isSelected(index);
-            if (empty_area || untoggle) {
-                // The click still reaches the list as far as the focus goes; the selection stays.
-                if (type != QEvent::MouseMove) view_->setFocus(Qt::MouseFocusReason);
+            const bool ctrl_on_selected = index.isValid() && (mouse->modifiers() & Qt::ControlModifier) &&
+                                          view_->selectionModel() != nullptr &&
+                                          view_->selectionModel()->isSelected(index);
+            switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (empty_area || ctrl_on_selected) {
+                    // The click still puts the focus in the list; the selection stays.
+                    view_->setFocus(Qt::MouseFocusReason);
+                    press_reached_view_ = false;
+                    return true;
+                }
+                press_reached_view_ = true;
+                press_point_ = at;
+                return false;
+            case QEvent::MouseMove:
+                // Dragging over the empty part would select nothing, that is unselect.
+                return mouse->buttons() != Qt::NoButton && empty_area;
+            default: {  // release
+                const bool rewrite = press_reached_view_ && (empty_area || ctrl_on_selected);
+                press_reached_view_ = false;
+                if (!rewrite) return false;
+                // The view finishes the press it saw (a press on the selected line waits for the
+                // release to select), as if the button came up where it went down, without Ctrl.
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(press_point_),
+                                    QPointF(view_->viewport()->mapToGlobal(press_point_)), mouse->button(),
+                                    mouse->buttons(), mouse->modifiers() & ~Qt::ControlModifier, mouse->pointingDevice());
+                QCoreApplication::sendEvent(view_->viewport(), &release);
                 return true;
+            }
             }
         } else if (type == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);

@@ -5,6 +5,7 @@
 // view, through its selection model and viewport only.
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 class QAbstractItemView;
@@ -32,6 +33,8 @@ private:
     QAbstractItemView* view_;
     QPointer<QItemSelectionModel> hooked_;
     bool restoring_ = false;
+    bool press_reached_view_ = false;  // the last press went on to the view
+    QPoint press_point_;
 };
 
 }  // namespace cuivrelle

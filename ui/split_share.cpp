@@ -49,7 +49,6 @@ void SplitShare::measure() {
 
 void SplitShare::share() {
     if (split_->count() != 2) return;
-    if (!measured_) measure();
     const int avail = available();
     if (avail <= 0) return;
     QWidget* left = split_->widget(0);
@@ -63,8 +62,16 @@ void SplitShare::share() {
 }
 
 bool SplitShare::eventFilter(QObject* watched, QEvent* event) {
-    // Before the splitter's own handling of its new size, which then keeps these sizes.
-    if (watched == split_ && event->type() == QEvent::Resize) share();
+    if (watched == split_) {
+        if (event->type() == QEvent::Show && !measured_) {
+            // Shown, so polished: the style sheet's fonts and spacings count in the natural widths.
+            measure();
+            share();
+        } else if (event->type() == QEvent::Resize && measured_) {
+            // Before the splitter's own handling of its new size, which then keeps these sizes.
+            share();
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -15,7 +15,7 @@ class SplitShare : public QObject {
     Q_OBJECT
 
 public:
-    // The natural widths are asked for at the first size change, once the widgets are polished.
+    // The natural widths are asked for when the split is first shown, once the widgets are polished.
     // The right side never gets less than its natural width.
     SplitShare(QSplitter* split, std::function<int()> left_natural, std::function<int()> right_natural,
                int left_weight = 1, int right_weight = 4);
