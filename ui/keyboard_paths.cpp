@@ -13,25 +13,50 @@
 
 namespace cuivrelle {
 
+namespace {
+
+constexpr QKeyCombination QUIT_KEY = Qt::CTRL | Qt::Key_Q;
+constexpr QKeyCombination FIND_KEY = Qt::CTRL | Qt::Key_F;
+constexpr QKeyCombination EXPORT_KEY = Qt::CTRL | Qt::Key_E;
+constexpr QKeyCombination WINDOW_KEYS[] = {QUIT_KEY, FIND_KEY, EXPORT_KEY};
+
+}  // namespace
+
 KeyboardPaths::KeyboardPaths(App& app) : QObject(&app), app_(app) {
     // Installed after the window's own filter, so this one sees the search field's keys first.
     app_.search_var->installEventFilter(this);
-    for (QPlainTextEdit* pane : {app_.recipe_text, app_.steps_text, app_.shop_text}) pane->setTabChangesFocus(true);
+    for (QPlainTextEdit* pane : {app_.recipe_text, app_.steps_text, app_.shop_text}) {
+        pane->setTabChangesFocus(true);
+        pane->installEventFilter(this);
+    }
+    app_.qty_entry->installEventFilter(this);
 
     const auto bind = [this](QKeyCombination keys, auto action) {
         auto* shortcut = new QShortcut(QKeySequence(keys), &app_);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    bind(Qt::CTRL | Qt::Key_Q, [this] { app_.close(); });
-    bind(Qt::CTRL | Qt::Key_F, [this] {
+    bind(QUIT_KEY, [this] { app_.close(); });
+    bind(FIND_KEY, [this] {
         app_.search_var->setFocus(Qt::ShortcutFocusReason);
         app_.search_var->selectAll();
     });
-    bind(Qt::CTRL | Qt::Key_E, [this] { app_.export_pdf_simple(); });
+    bind(EXPORT_KEY, [this] { app_.export_pdf_simple(); });
 }
 
 bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The text fields claim some of the window's keys for their own editing (Ctrl+E goes to the
+        // end of the line where the keyboard scheme is X11's): the window's keys win.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination pressed = key->keyCombination();
+        for (const QKeyCombination window_key : WINDOW_KEYS) {
+            if (pressed == window_key) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
     if (watched == app_.search_var && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool onward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -29,4 +29,9 @@ done
 [ "$found" = 1 ] || fail "no selected tab"
 # The store was created under the given APPDATA.
 [ -f "$work/appdata/Orvaleine/Cuivrelle/recettes.sqlite" ] || fail "no store"
+# Ctrl+E from the search field, where the field's own editing keys would take it, opens the save
+# dialog, in French.
+APPDATA="$work/appdata" CUIVRELLE_BINARY="$build/bin/cuivrelle" \
+  bash "$source/scripts/screenshot" "$work/save.png" "maroc" ctrl+e "window:Enregistrer sous" >/dev/null 2>&1 ||
+  fail "Ctrl+E in the search field opened no French save dialog"
 echo "real window: ok"

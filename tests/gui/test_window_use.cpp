@@ -463,6 +463,10 @@ TEST_F(WindowUse, QtsOwnTextsAreFrench) {
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
     EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Enregistrer"));
 
+    // The kind of a folder in the file dialog, which Qt's catalogue lacks.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+              QStringLiteral("Dossier"));
+
     // The fields' context menus.
     std::unique_ptr<QMenu> menu(app.search_var->createStandardContextMenu());
     QStringList entries;
