@@ -15,13 +15,14 @@ class FileKindTranslator : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override {
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override {
         if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
         static const struct {
             const char* english;
             const char* french;
-        } texts[] = {{"Folder", "Dossier"}, {"File Folder", "Dossier"}, {"Drive", "Disque"},
-                     {"Unknown", "Inconnu"}, {"Shortcut", "Raccourci"}, {"Alias", "Alias"}};
+        } texts[] = {{"Folder", "Dossier"},  {"File Folder", "Dossier"}, {"Drive", "Disque"},
+                     {"Unknown", "Inconnu"}, {"Shortcut", "Raccourci"},  {"Alias", "Alias"}};
         for (const auto& t : texts) {
             if (qstrcmp(source, t.english) == 0) return QString::fromUtf8(t.french);
         }

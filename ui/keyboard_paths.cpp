@@ -1,11 +1,11 @@
 #include "ui/keyboard_paths.h"
 
 #include <QAbstractItemView>
-#include <QListView>
-#include <QListWidget>  // the declared type of the results list
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>  // the declared type of the results list
 #include <QPlainTextEdit>
 #include <QShortcut>
 
@@ -59,7 +59,8 @@ bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == app_.search_var && event->type() == QEvent::KeyRelease) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool onward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool onward =
+            key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (onward && !key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // The key release still runs its search, and the cook then goes on to its results.
             app_.search_recipes();

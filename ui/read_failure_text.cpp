@@ -14,29 +14,30 @@ namespace {
 std::string sqlite_cause(const SQLite::Exception& e) {
     const std::string_view what = e.what();
     switch (e.getErrorCode() & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return "le fichier est verrouillé par un autre programme";
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return "le fichier est endommagé ou n'est pas une base de recettes";
-    case SQLITE_IOERR:
-        return "erreur de lecture sur le disque";
-    case SQLITE_CANTOPEN:
-        return "le fichier ne peut pas être ouvert";
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return "l'accès au fichier est refusé";
-    case SQLITE_NOMEM:
-        return "mémoire insuffisante";
-    case SQLITE_FULL:
-        return "le disque est plein";
-    case SQLITE_SCHEMA:
-        return "la structure du fichier a changé pendant la lecture";
-    default:
-        break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "le fichier est verrouillé par un autre programme";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "le fichier est endommagé ou n'est pas une base de recettes";
+        case SQLITE_IOERR:
+            return "erreur de lecture sur le disque";
+        case SQLITE_CANTOPEN:
+            return "le fichier ne peut pas être ouvert";
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "l'accès au fichier est refusé";
+        case SQLITE_NOMEM:
+            return "mémoire insuffisante";
+        case SQLITE_FULL:
+            return "le disque est plein";
+        case SQLITE_SCHEMA:
+            return "la structure du fichier a changé pendant la lecture";
+        default:
+            break;
     }
-    if (what.find("no such table") != std::string_view::npos || what.find("no such column") != std::string_view::npos) {
+    if (what.find("no such table") != std::string_view::npos ||
+        what.find("no such column") != std::string_view::npos) {
         return "la table des recettes est absente ou incomplète";
     }
     return "erreur de la base de données";
@@ -61,8 +62,12 @@ std::string read_failure_cause(const std::exception& failure) {
 std::string store_read_failure_text(const std::filesystem::path& db_path, const std::exception& failure) {
     return "Le fichier des recettes n'a pas pu être lu.\n"
            "\n"
-           "Fichier : " + db_path.string() + "\n"
-           "Cause : " + read_failure_cause(failure) + "\n"
+           "Fichier : " +
+           db_path.string() +
+           "\n"
+           "Cause : " +
+           read_failure_cause(failure) +
+           "\n"
            "\n"
            "La recherche sera relancée à la prochaine touche.";
 }

@@ -61,39 +61,40 @@ bool ResultsBehaviour::eventFilter(QObject* watched, QEvent* event) {
                                           view_->selectionModel() != nullptr &&
                                           view_->selectionModel()->isSelected(index);
             switch (type) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                if (empty_area || ctrl_on_selected) {
-                    // The click still puts the focus in the list; the selection stays.
-                    view_->setFocus(Qt::MouseFocusReason);
+                case QEvent::MouseButtonPress:
+                case QEvent::MouseButtonDblClick:
+                    if (empty_area || ctrl_on_selected) {
+                        // The click still puts the focus in the list; the selection stays.
+                        view_->setFocus(Qt::MouseFocusReason);
+                        press_reached_view_ = false;
+                        return true;
+                    }
+                    press_reached_view_ = true;
+                    press_point_ = at;
+                    return false;
+                case QEvent::MouseMove:
+                    // Dragging over the empty part would select nothing, that is unselect.
+                    return mouse->buttons() != Qt::NoButton && empty_area;
+                default: {  // release
+                    const bool rewrite = press_reached_view_ && (empty_area || ctrl_on_selected);
                     press_reached_view_ = false;
+                    if (!rewrite) return false;
+                    // The view finishes the press it saw (a press on the selected line waits for the
+                    // release to select), as if the button came up where it went down, without Ctrl.
+                    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(press_point_),
+                                        QPointF(view_->viewport()->mapToGlobal(press_point_)),
+                                        mouse->button(), mouse->buttons(),
+                                        mouse->modifiers() & ~Qt::ControlModifier, mouse->pointingDevice());
+                    QCoreApplication::sendEvent(view_->viewport(), &release);
                     return true;
                 }
-                press_reached_view_ = true;
-                press_point_ = at;
-                return false;
-            case QEvent::MouseMove:
-                // Dragging over the empty part would select nothing, that is unselect.
-                return mouse->buttons() != Qt::NoButton && empty_area;
-            default: {  // release
-                const bool rewrite = press_reached_view_ && (empty_area || ctrl_on_selected);
-                press_reached_view_ = false;
-                if (!rewrite) return false;
-                // The view finishes the press it saw (a press on the selected line waits for the
-                // release to select), as if the button came up where it went down, without Ctrl.
-                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(press_point_),
-                                    QPointF(view_->viewport()->mapToGlobal(press_point_)), mouse->button(),
-                                    mouse->buttons(), mouse->modifiers() & ~Qt::ControlModifier, mouse->pointingDevice());
-                QCoreApplication::sendEvent(view_->viewport(), &release);
-                return true;
-            }
             }
         } else if (type == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             const QModelIndex index = view_->indexAt(help->pos());
             if (line_is_cut(index)) {
-                QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), view_->viewport(),
-                                   view_->visualRect(index));
+                QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
+                                   view_->viewport(), view_->visualRect(index));
             } else {
                 QToolTip::hideText();
                 event->ignore();

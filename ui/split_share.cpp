@@ -10,12 +10,14 @@ namespace {
 
 // Rounds towards minus infinity, so that a split wider by n times the weights' sum gives each side
 // exactly n times its weight more, whatever the sign of the difference.
-int floor_div(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int floor_div(int a, int b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 }  // namespace
 
-SplitShare::SplitShare(QSplitter* split, std::function<int()> left_natural, std::function<int()> right_natural,
-                       int left_weight, int right_weight)
+SplitShare::SplitShare(QSplitter* split, std::function<int()> left_natural,
+                       std::function<int()> right_natural, int left_weight, int right_weight)
     : QObject(split),
       split_(split),
       left_source_(std::move(left_natural)),

@@ -67,7 +67,8 @@ TEST_F(DataFolder, WithoutAppdataOrHomeTheHomeOfThePasswordDatabaseIsUsed) {
         const char* home;
     };
     for (const Case c : {Case{nullptr, nullptr}, Case{"", nullptr}, Case{nullptr, ""}, Case{"", ""}}) {
-        SCOPED_TRACE(std::string("APPDATA ") + (c.appdata ? "empty" : "unset") + ", HOME " + (c.home ? "empty" : "unset"));
+        SCOPED_TRACE(std::string("APPDATA ") + (c.appdata ? "empty" : "unset") + ", HOME " +
+                     (c.home ? "empty" : "unset"));
         ScopedEnv appdata("APPDATA", c.appdata);
         ScopedEnv home("HOME", c.home);
         const std::filesystem::path folder = appdata_dir_path();

@@ -90,7 +90,9 @@ protected:
     }
 
     int line_count() { return list()->model()->rowCount(); }
-    QString line(int row) { return list()->model()->data(list()->model()->index(row, 0), Qt::DisplayRole).toString(); }
+    QString line(int row) {
+        return list()->model()->data(list()->model()->index(row, 0), Qt::DisplayRole).toString();
+    }
     QModelIndex index(int row) { return list()->model()->index(row, 0); }
 
     std::vector<int> selected_rows() {
@@ -181,7 +183,8 @@ TEST_F(WindowUse, MaroccanResultsShowWholeAt1450) {
     const int margin = list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list()) + 1;
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(line(row).toStdString());
-        EXPECT_LE(list()->fontMetrics().horizontalAdvance(line(row)) + 2 * margin, list()->viewport()->width());
+        EXPECT_LE(list()->fontMetrics().horizontalAdvance(line(row)) + 2 * margin,
+                  list()->viewport()->width());
     }
 }
 
@@ -275,7 +278,8 @@ TEST_F(WindowUse, DownOrEnterInTheSearchFieldGoesOnToTheResults) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    for (const Case c : {Case{Qt::Key_Down, {}}, Case{Qt::Key_Return, {}}, Case{Qt::Key_Enter, Qt::KeypadModifier}}) {
+    for (const Case c :
+         {Case{Qt::Key_Down, {}}, Case{Qt::Key_Return, {}}, Case{Qt::Key_Enter, Qt::KeypadModifier}}) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         app.search_var->setFocus();
         app.search_var->setText(QStringLiteral("maroc"));  // no key released yet: nothing searched
@@ -312,9 +316,15 @@ TEST_F(WindowUse, ArrowHomeEndAndPageKeysInTheListShowTheRecipe) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    const std::vector<Case> keys = {{Qt::Key_Down, {}},          {Qt::Key_Down, {}},     {Qt::Key_Up, {}},
-                                    {Qt::Key_End, {}},           {Qt::Key_Home, {}},     {Qt::Key_PageDown, {}},
-                                    {Qt::Key_PageUp, {}},        {Qt::Key_PageDown, {}}, {Qt::Key_Down, Qt::ControlModifier},
+    const std::vector<Case> keys = {{Qt::Key_Down, {}},
+                                    {Qt::Key_Down, {}},
+                                    {Qt::Key_Up, {}},
+                                    {Qt::Key_End, {}},
+                                    {Qt::Key_Home, {}},
+                                    {Qt::Key_PageDown, {}},
+                                    {Qt::Key_PageUp, {}},
+                                    {Qt::Key_PageDown, {}},
+                                    {Qt::Key_Down, Qt::ControlModifier},
                                     {Qt::Key_Up, Qt::ControlModifier}};
     int previous = selected_rows().at(0);
     for (const Case& c : keys) {
@@ -326,7 +336,8 @@ TEST_F(WindowUse, ArrowHomeEndAndPageKeysInTheListShowTheRecipe) {
         EXPECT_NE(rows[0], previous) << "the key did not move";
         ASSERT_TRUE(app.current.has_value());
         EXPECT_EQ(app.current->title, app.rows[static_cast<std::size_t>(rows[0])].title);
-        EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QString::fromStdString(app.current->title) + "\n"));
+        EXPECT_TRUE(
+            app.recipe_text->toPlainText().startsWith(QString::fromStdString(app.current->title) + "\n"));
         previous = rows[0];
     }
     QTest::keyClick(list(), Qt::Key_End);
@@ -405,11 +416,13 @@ TEST_F(WindowUse, MenusOpenWithAltAndTheirMnemonicLetter) {
         Qt::Key key;
         const char* shown;
     };
-    for (const Case c : {Case{Qt::Key_P, "Projet"}, Case{Qt::Key_A, "Affichage"}, Case{Qt::Key_H, "Photos"}}) {
+    for (const Case c :
+         {Case{Qt::Key_P, "Projet"}, Case{Qt::Key_A, "Affichage"}, Case{Qt::Key_H, "Photos"}}) {
         SCOPED_TRACE(c.shown);
         QMenu* menu = nullptr;
         for (QAction* action : app.menuBar()->actions()) {
-            if (QString(action->text()).remove(QLatin1Char('&')) == QLatin1String(c.shown)) menu = action->menu();
+            if (QString(action->text()).remove(QLatin1Char('&')) == QLatin1String(c.shown))
+                menu = action->menu();
         }
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(QKeySequence::mnemonic(menu->title()), QKeySequence(Qt::ALT | c.key));
@@ -431,7 +444,8 @@ TEST_F(WindowUse, ACutLineShowsWholeInItsTooltipAndAWholeLineHasNone) {
     ASSERT_GT(line_count(), 10);
     const int margin = list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list()) + 1;
     std::vector<int> cut, whole;
-    for (int row = 0; row < line_count() && list()->visualRect(index(row)).bottom() < list()->viewport()->height();
+    for (int row = 0;
+         row < line_count() && list()->visualRect(index(row)).bottom() < list()->viewport()->height();
          ++row) {
         const bool fits =
             list()->fontMetrics().horizontalAdvance(line(row)) + 2 * margin <= list()->viewport()->width();
@@ -460,8 +474,10 @@ TEST_F(WindowUse, ACutLineShowsWholeInItsTooltipAndAWholeLineHasNone) {
 TEST_F(WindowUse, QtsOwnTextsAreFrench) {
     EXPECT_EQ(QLocale().language(), QLocale::French);
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
-    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
-    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Enregistrer"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Annuler"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Enregistrer"));
 
     // The kind of a folder in the file dialog, which Qt's catalogue lacks.
     EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
@@ -471,7 +487,8 @@ TEST_F(WindowUse, QtsOwnTextsAreFrench) {
     std::unique_ptr<QMenu> menu(app.search_var->createStandardContextMenu());
     QStringList entries;
     for (QAction* action : menu->actions()) {
-        if (!action->isSeparator()) entries << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        if (!action->isSeparator())
+            entries << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
     }
     EXPECT_TRUE(entries.contains(QStringLiteral("Coller"))) << entries.join(", ").toStdString();
     EXPECT_FALSE(entries.contains(QStringLiteral("Paste")));
@@ -492,12 +509,15 @@ TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     const QString message = app.recipe_text->toPlainText();
     EXPECT_EQ(app.steps_text->toPlainText(), message);
     EXPECT_EQ(app.shop_text->toPlainText(), message);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.\n"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Fichier : ") + QString::fromStdString(appdata.db_file().string())))
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.\n")))
+        << message.toStdString();
+    EXPECT_TRUE(
+        message.contains(QStringLiteral("Fichier : ") + QString::fromStdString(appdata.db_file().string())))
         << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("Cause : la table des recettes est absente ou incomplète")))
         << message.toStdString();
-    EXPECT_TRUE(message.endsWith(QStringLiteral("La recherche sera relancée à la prochaine touche."))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("La recherche sera relancée à la prochaine touche.")))
+        << message.toStdString();
     EXPECT_EQ(card_quantity().find("Quantité"), std::string::npos) << card_quantity();
 
     // The commands that need a recipe say that none is chosen.
@@ -536,8 +556,8 @@ TEST_F(WindowUse, DropDownPopupHighlightsItsCurrentItemInAmber) {
         const int y = item.top() + 2;
         int amber = 0;
         for (int x = 0; x < image.width(); ++x) amber += image.pixelColor(x, y) == QColor("#F59E0B") ? 1 : 0;
-        EXPECT_GT(amber, image.width() * 8 / 10) << "colour at the middle: "
-                                                   << image.pixelColor(image.width() / 2, y).name().toStdString();
+        EXPECT_GT(amber, image.width() * 8 / 10)
+            << "colour at the middle: " << image.pixelColor(image.width() / 2, y).name().toStdString();
         box->hidePopup();
         QApplication::processEvents();
     }
