@@ -22,7 +22,7 @@ constexpr QKeyCombination WINDOW_KEYS[] = {QUIT_KEY, FIND_KEY, EXPORT_KEY};
 
 }  // namespace
 
-KeyboardPaths::KeyboardPaths(App& app) : QObject(&app), app_(app) {
+KeyboardPaths::KeyboardPaths(App& app) : QObject(&app), app_(app), search_field_(app.search_var) {
     // Installed after the window's own filter, so this one sees the search field's keys first.
     app_.search_var->installEventFilter(this);
     for (QPlainTextEdit* pane : {app_.recipe_text, app_.steps_text, app_.shop_text}) {
@@ -57,7 +57,8 @@ bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    if (watched == app_.search_var && event->type() == QEvent::KeyRelease) {
+    // The event's kind first: while the window is being destroyed, its members are not to be read.
+    if (event->type() == QEvent::KeyRelease && watched == search_field_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool onward =
             key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -21,6 +21,7 @@ protected:
 
 private:
     App& app_;
+    QObject* search_field_;
 };
 
 }  // namespace cuivrelle

@@ -48,7 +48,11 @@ bool ResultsBehaviour::line_is_cut(const QModelIndex& index) const {
 }
 
 bool ResultsBehaviour::eventFilter(QObject* watched, QEvent* event) {
+    // The event's kind first: while the view is being destroyed, it is not to be asked anything.
     const QEvent::Type type = event->type();
+    const bool mouse_event = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                             type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    if (!mouse_event && type != QEvent::ToolTip && type != QEvent::KeyPress) return false;
     if (watched == view_->viewport()) {
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
             type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {

@@ -64,12 +64,13 @@ void SplitShare::share() {
 }
 
 bool SplitShare::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == split_) {
-        if (event->type() == QEvent::Show && !measured_) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Resize) && watched == split_) {
+        if (type == QEvent::Show && !measured_) {
             // Shown, so polished: the style sheet's fonts and spacings count in the natural widths.
             measure();
             share();
-        } else if (event->type() == QEvent::Resize && measured_) {
+        } else if (type == QEvent::Resize && measured_) {
             // Before the splitter's own handling of its new size, which then keeps these sizes.
             share();
         }
