@@ -1,6 +1,8 @@
 #include "recipes/recipe_db.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <SQLiteCpp/Exception.h>
 
@@ -128,6 +130,11 @@ std::filesystem::path appdata_dir_path() {
         base = appdata;
     } else {
         const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0') {
+            // No home folder in the environment: the one of the password database.
+            const passwd* user = getpwuid(getuid());
+            home = user != nullptr ? user->pw_dir : nullptr;
+        }
         base = (home != nullptr && *home != '\0') ? std::filesystem::path(home) : std::filesystem::path(".");
     }
     return base / COMPANY / APP_NAME;

@@ -21,6 +21,7 @@
 #include "photos/picture_canvas.h"
 #include "ui/text_pane.h"
 #include "ui/theme.h"
+#include "ui/window_behaviour.h"
 
 namespace cuivrelle {
 
@@ -117,7 +118,6 @@ void App::create_ui() {
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 4);
-    split->setSizes({284, 1136});
 
     build_sidebar(left);
 
@@ -143,6 +143,7 @@ void App::create_ui() {
     notebook->addTab(tab_shop, QStringLiteral("\U0001F6D2 Liste courses"));
 
     build_tabs();
+    install_window_behaviour(*this, split);
     setCentralWidget(central);
 }
 
@@ -150,7 +151,7 @@ void App::create_menu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("menu_bar");
 
-    QMenu* project = bar->addMenu(QStringLiteral("Projet"));
+    QMenu* project = bar->addMenu(QStringLiteral("&Projet"));
     project->setObjectName("menu_projet");
     QAction* new_recipe =
         project->addAction(QStringLiteral("Nouvelle recette…"), this, [this] { recipe_editor->new_recipe(); });
@@ -177,12 +178,12 @@ void App::create_menu() {
     project->addSeparator();
     project->addAction(QStringLiteral("Quitter"), this, [this] { close(); });
 
-    QMenu* view = bar->addMenu(QStringLiteral("Affichage"));
+    QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
     view->setObjectName("menu_affichage");
     view->addAction(QStringLiteral("Plein écran F11"), this, [this] { toggle_fullscreen(); });
     view->addAction(QStringLiteral("Quitter plein écran Échap"), this, [this] { leave_fullscreen(); });
 
-    QMenu* photos = bar->addMenu(QStringLiteral("Photos"));
+    QMenu* photos = bar->addMenu(QStringLiteral("P&hotos"));
     photos->setObjectName("menu_photos");
     photos->addAction(QStringLiteral("Ouvrir le dossier des vraies photos"), this, [this] { open_photos_folder(); });
     photos->addAction(QStringLiteral("Chercher une photo libre sur Wikimedia"), this,

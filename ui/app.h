@@ -51,6 +51,9 @@ public:
     // Search panel (ui/search_panel.cpp).
     void build_sidebar(QWidget* parent);
     void search_recipes();
+    // A failed read of the store during a search: no rows, no current recipe, the cause in the panes
+    // (ui/store_read_failure.cpp).
+    void show_store_read_failure(const std::exception& failure);
 
     // Recipe sheets (ui/recipe_sheets.cpp).
     void show_selected();

@@ -3,12 +3,9 @@
 // error box (ui/start.cpp).
 #include <QApplication>
 #include <QIcon>
-#include <cstdio>
 
 #include "photos/photo_lookup.h"
-
-#include "recipes/recipe_db.h"
-#include "ui/app.h"
+#include "ui/french_locale.h"
 #include "ui/start.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Cuivrelle"));
     QApplication::setOrganizationName(QStringLiteral("Orvaleine"));
     QApplication::setDesktopFileName(QStringLiteral("fr.orvaleine.Cuivrelle"));
+    cuivrelle::install_french_locale(application);
     // The icon installed with the program, found beside it like every other resource.
     const auto share = cuivrelle::program_folders().resource_dir.parent_path();
     const QString icon_file = QString::fromStdString(

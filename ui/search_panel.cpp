@@ -78,7 +78,7 @@ void App::build_sidebar(QWidget* parent) {
     hint->setObjectName("panel_hint");
     hint->setStyleSheet("color: #CBD5E1; background: #111827;");
     hint->setWordWrap(true);
-    hint->setMaximumWidth(330);
+    hint->setFixedWidth(330);  // wrapped at 330 px, whatever the panel's width
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     add(hint, 0, 0);
 
@@ -108,6 +108,7 @@ void App::build_sidebar(QWidget* parent) {
     qty_layout->setSpacing(0);
     qty_entry = new QLineEdit(qty_row);
     qty_entry->setObjectName("qty_entry");
+    qty_entry->setFont(ui_font(12));  // the search field's font
     qty_entry->setMinimumWidth(qty_entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
     qty_entry->setMaxLength(std::numeric_limits<int>::max());
     qty_entry->installEventFilter(this);
@@ -173,11 +174,11 @@ void App::search_recipes() {
 
     try {
         rows = db->search(query.toStdString(), country.toStdString(), category.toStdString());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // A failed read (the file damaged or locked by another program) ends this search with the
         // list emptied; an exception must not cross the event loop, so the window stays open and
         // the next key release searches again.
-        rows.clear();
+        show_store_read_failure(e);
         return;
     }
     {

@@ -33,7 +33,9 @@ QTabWidget#notebook > QTabBar::tab {
     padding-left: 16px; padding-right: 16px; padding-top: 8px; padding-bottom: 8px;
     border: 0px;
 }
+QTabWidget#notebook > QTabBar::tab:hover:!selected { background: #374151; color: #F9FAFB; }
 QTabWidget#notebook > QTabBar::tab:selected { background: #F59E0B; color: #111827; }
+QComboBox QAbstractItemView { selection-background-color: #F59E0B; selection-color: #111827; }
 QTabWidget#notebook > QTabBar { background: #0B1220; }
 )");
 }

@@ -21,8 +21,17 @@ for y in $(seq 600 4 700); do
   if [ "$(pixel 60 "$y")" = "F59E0B" ]; then found=1; break; fi
 done
 [ "$found" = 1 ] || fail "no selected result line"
-# The first tab is the shown one: amber too.
-[ "$(pixel 320 112)" = "F59E0B" ] || fail "selected tab is $(pixel 320 112)"
+# The first tab is the shown one: amber too, right of the search panel.
+found=0
+for x in $(seq 300 8 800); do
+  if [ "$(pixel "$x" 112)" = "F59E0B" ]; then found=1; break; fi
+done
+[ "$found" = 1 ] || fail "no selected tab"
 # The store was created under the given APPDATA.
 [ -f "$work/appdata/Orvaleine/Cuivrelle/recettes.sqlite" ] || fail "no store"
+# Ctrl+E from the search field, where the field's own editing keys would take it, opens the save
+# dialog, in French.
+APPDATA="$work/appdata" CUIVRELLE_BINARY="$build/bin/cuivrelle" \
+  bash "$source/scripts/screenshot" "$work/save.png" "maroc" ctrl+e "window:Enregistrer sous" >/dev/null 2>&1 ||
+  fail "Ctrl+E in the search field opened no French save dialog"
 echo "real window: ok"

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/french_locale.h"
+
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    cuivrelle::install_french_locale(app);  // as the program does at start
     return RUN_ALL_TESTS();
 }

@@ -70,7 +70,7 @@ protected:
 
     QAction* export_entry() {
         for (QAction* menu : app.menuBar()->actions()) {
-            if (menu->text() != QStringLiteral("Projet") || menu->menu() == nullptr) continue;
+            if (QString(menu->text()).remove(QLatin1Char('&')) != QStringLiteral("Projet") || menu->menu() == nullptr) continue;
             for (QAction* action : menu->menu()->actions()) {
                 if (action->text() == QStringLiteral("Exporter la recette en PDF simple")) return action;
             }

@@ -82,7 +82,7 @@ protected:
 
     QMenu* menu_named(const QString& title) {
         for (QAction* action : app.menuBar()->actions()) {
-            if (action->menu() != nullptr && action->text() == title) return action->menu();
+            if (action->menu() != nullptr && QString(action->text()).remove(QLatin1Char('&')) == title) return action->menu();
         }
         return nullptr;
     }
@@ -144,7 +144,7 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
     for (std::size_t m = 0; m < expected.size(); ++m) {
         SCOPED_TRACE(expected[m].title.toStdString());
         QAction* menu_action = bar[static_cast<qsizetype>(m)];
-        EXPECT_EQ(menu_action->text(), expected[m].title);
+        EXPECT_EQ(QString(menu_action->text()).remove(QLatin1Char('&')), expected[m].title);  // shown without the mnemonic mark
         QMenu* menu = menu_action->menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->isTearOffEnabled());

@@ -45,7 +45,7 @@ protected:
 
     QAction* photos_entry(const QString& label) {
         for (QAction* menu : app.menuBar()->actions()) {
-            if (menu->text() != QStringLiteral("Photos") || menu->menu() == nullptr) continue;
+            if (QString(menu->text()).remove(QLatin1Char('&')) != QStringLiteral("Photos") || menu->menu() == nullptr) continue;
             for (QAction* action : menu->menu()->actions()) {
                 if (action->text() == label) return action;
             }

@@ -383,14 +383,14 @@ TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
     app.search_var->setText(QStringLiteral("pain"));
     app.search_recipes();
     ASSERT_FALSE(app.rows.empty());
-    const std::string shown = app.recipe_text->toPlainText().toStdString();
 
     // Another program takes the table away.
     app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
     EXPECT_NO_THROW(app.search_recipes());
     EXPECT_EQ(app.result_list->count(), 0);
     EXPECT_TRUE(app.rows.empty());
-    EXPECT_EQ(app.recipe_text->toPlainText().toStdString(), shown);
+    EXPECT_FALSE(app.current.has_value());
+    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.")));
 
     // Once it is back, the next search works again.
     app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");

@@ -1,0 +1,17 @@
+#pragma once
+// The message that the three panes show when the recipe file cannot be read during a search.
+
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace cuivrelle {
+
+// The cause of a failed read in French, from SQLite's result code where there is one, followed by
+// the library's own words in brackets.
+std::string read_failure_cause(const std::exception& failure);
+
+// What happened, the file's path, the cause, and that the search is tried again at the next key.
+std::string store_read_failure_text(const std::filesystem::path& db_path, const std::exception& failure);
+
+}  // namespace cuivrelle
