@@ -1,5 +1,7 @@
 #include "ui/read_failure_text.h"
 
+#include "recipes/store_error_text.h"
+
 #include <sqlite3.h>
 
 #include <SQLiteCpp/Exception.h>
@@ -55,7 +57,7 @@ std::string read_failure_cause(const std::exception& failure) {
         cause = "erreur inattendue";
     }
     const std::string_view what = failure.what();
-    if (!what.empty()) cause += " (" + std::string(what) + ")";
+    if (!what.empty()) cause += " (" + escape_controls(what) + ")";
     return cause;
 }
 
@@ -63,7 +65,7 @@ std::string store_read_failure_text(const std::filesystem::path& db_path, const 
     return "Le fichier des recettes n'a pas pu être lu.\n"
            "\n"
            "Fichier : " +
-           db_path.string() +
+           escape_controls(db_path.string()) +
            "\n"
            "Cause : " +
            read_failure_cause(failure) +

@@ -26,6 +26,17 @@ TEST(ReadFailureText, SaysWhatFailedWhereWhyAndWhatComesNext) {
               "La recherche sera relancée à la prochaine touche.");
 }
 
+TEST(ReadFailureText, ControlCharactersOfThePathAndCauseAreEscaped) {
+    const std::runtime_error failure("line one\nline two");
+    EXPECT_EQ(store_read_failure_text("/tmp/a\nb\x1b/recettes.sqlite", failure),
+              "Le fichier des recettes n'a pas pu être lu.\n"
+              "\n"
+              "Fichier : /tmp/a\\nb\\x1B/recettes.sqlite\n"
+              "Cause : erreur inattendue (line one\\nline two)\n"
+              "\n"
+              "La recherche sera relancée à la prochaine touche.");
+}
+
 TEST(ReadFailureText, CausesInFrenchFromSqlitesResultCodes) {
     struct Case {
         int code;
