@@ -59,7 +59,7 @@ std::optional<PictureFile> read_picture_file(const std::filesystem::path& path, 
 
 bool jpeg_is_complete(std::string_view b) {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
-    if (b.size() < 3 || at(0) != 0xFF || at(1) != 0xD8) return true;
+    if (b.size() < 2 || at(0) != 0xFF || at(1) != 0xD8) return true;
     std::size_t i = 2;
     while (true) {
         // A marker: one or more 0xFF, then its code.

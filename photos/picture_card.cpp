@@ -132,6 +132,8 @@ void draw_illustration(std::vector<CardItem>& items, Illustration which, double 
 }  // namespace
 
 PictureBox picture_box(double pw, double ph, double w, double h) {
+    w = std::max(w, 600.0);
+    h = std::max(h, 400.0);
     PictureBox box;
     if (pw <= 0 || ph <= 0) {
         box.x1 = box.x2 = std::floor(w / 2);
