@@ -1,5 +1,6 @@
 // The picture card painted offscreen: a few pixels of each mode, read back from an image.
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -216,6 +217,36 @@ TEST_F(PictureCanvas, LinesEndAtTheirPoints) {
     EXPECT_EQ(colour_at(image, inside.x(), inside.y()), "#F59E0B");
     EXPECT_NE(colour_at(image, before.x(), before.y()), "#F59E0B") << "the line runs past its start";
     EXPECT_NE(colour_at(image, after.x(), after.y()), "#F59E0B") << "the line runs past its end";
+}
+
+TEST_F(PictureCanvas, AMegabyteTitleWithoutSpacesIsShownWithinASecond) {
+    // As another program may write it into the store: a million characters without a space.
+    cuivrelle::Recipe huge;
+    // A pasted address: letters, digits and punctuation of every kind, no space.
+    const std::string piece = "https://exemple.fr/recettes?id=42&tri=nom%C3%A9_Cr%C3%A8me-br%C3%BBl%C3%A9e/";
+    while (huge.title.size() < 1'000'000) huge.title += piece;
+    huge.title.resize(1'000'000);
+    huge.country = "France";
+    huge.category = "Cuisine";
+    app.current = huge;
+    app.canvas->resize(1100, 700);
+    QElapsedTimer timer;
+    timer.start();
+    app.draw_picture();
+    QImage image(1100, 700, QImage::Format_RGB32);
+    QPainter painter(&image);
+    cuivrelle::PictureCanvas::paint_card(painter, app.canvas->card(), app._photo_img);
+    painter.end();
+    app.canvas->repaint();
+    EXPECT_LT(timer.elapsed(), 1000);
+    std::string title;
+    for (const cuivrelle::CardItem& item : app.canvas->card().items) {
+        if (item.kind == cuivrelle::ItemKind::Text && item.y1 == 40) title = item.text;
+    }
+    EXPECT_TRUE(title.ends_with("\u2026")) << "the shortened title does not say so";
+    EXPECT_EQ(title.size(), 300U + 3U);
+    EXPECT_EQ(title.substr(0, 300), app.current->title.substr(0, 300));
+    EXPECT_EQ(app.current->title.size(), 1'000'000U) << "the recipe itself keeps its whole title";
 }
 
 TEST_F(PictureCanvas, SmallCanvasIsLaidOutAsSixHundredByFourHundred) {
