@@ -161,7 +161,7 @@ namespace {
 
 // How long a redraw waits for a picture that is being decoded before it shows the card without
 // it: well inside one frame, so that a key press is never held by a decode.
-constexpr std::chrono::milliseconds DECODE_WAIT{4};
+constexpr std::chrono::milliseconds DECODE_WAIT{2};
 
 }  // namespace
 

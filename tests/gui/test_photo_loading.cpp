@@ -279,6 +279,21 @@ TEST_F(PhotoLoading, GoingBackAndForthDecodesNothingAndHiddenTabDecodesNothing) 
     EXPECT_EQ(app_->_photo_img.size(), QSize(150, 150));
 }
 
+TEST(PhotoStart, TheWelcomeCardDecodesNothingWhileItsTabIsHidden) {
+    testing::TempAppData appdata;
+    App app(std::make_unique<RecordingDesktop>());
+    ASSERT_TRUE(recipe_image_path("Recette", app.program_folders())) << "the installed default picture is missing";
+    EXPECT_NE(app.notebook->currentWidget(), app.tab_picture);
+    EXPECT_FALSE(app.photo_loader().busy());
+    EXPECT_EQ(app.photo_loader().cache().entries(), 0U);
+    EXPECT_TRUE(app._photo_img.isNull());
+    // Opening the tab decodes it.
+    app.notebook->setCurrentWidget(app.tab_picture);
+    ASSERT_TRUE(testing::wait_for_picture(app));
+    EXPECT_FALSE(app._photo_img.isNull());
+    EXPECT_TRUE(app.canvas->card().photo_mode);
+}
+
 TEST(PhotoCacheBound, TheMemoryBoundHoldsAndTheNewestStays) {
     PhotoCache cache(4u << 20);  // 4 MiB: four 1 MiB pictures
     const auto stamp = [](int i) {
