@@ -59,9 +59,16 @@ void PhotoChooser::adopt(const QString& file) {
     const std::filesystem::path source = file.toStdString();
     const QString name = QString::fromStdString(source.filename().string());
     // The type first: a FIFO or a folder must not be opened by the image reader.
-    if (!stamp_of(source)) {
+    const auto stamp = stamp_of(source);
+    if (!stamp) {
         app_.desktop().warning(&app_, TITLE,
                                QStringLiteral("« %1 » n'est pas un fichier de photo lisible.").arg(name));
+        return;
+    }
+    const QString too_large =
+        QStringLiteral("« %1 » est trop grande pour être affichée (plus de 100 mégapixels ou de 256 Mo).").arg(name);
+    if (stamp->size > MAX_PICTURE_FILE_BYTES) {
+        app_.desktop().warning(&app_, TITLE, too_large);
         return;
     }
     {
@@ -76,10 +83,7 @@ void PhotoChooser::adopt(const QString& file) {
             return;
         }
         if (static_cast<long long>(size.width()) * size.height() > MAX_PICTURE_PIXELS) {
-            app_.desktop().warning(&app_, TITLE,
-                                   QStringLiteral("« %1 » est trop grande (plus de 100 mégapixels) pour être "
-                                                  "affichée.")
-                                       .arg(name));
+            app_.desktop().warning(&app_, TITLE, too_large);
             return;
         }
     }

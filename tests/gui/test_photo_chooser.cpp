@@ -145,7 +145,12 @@ TEST_F(PhotoChooserTest, FilesThatAreNotPhotosAreRefusedWithAMessage) {
     testing::write_file(elsewhere_ / "notes.png", "pas une image");
     ASSERT_EQ(::mkfifo((elsewhere_ / "pipe.jpg").c_str(), 0644), 0);
     fs::create_directories(elsewhere_ / "dossier.jpg");
-    for (const char* name : {"notes.png", "pipe.jpg", "dossier.jpg", "absent.jpg"}) {
+    {
+        QImage huge(11000, 10000, QImage::Format_Mono);  // 110 megapixels, a few kilobytes as PNG
+        huge.fill(0);
+        ASSERT_TRUE(huge.save(QString::fromStdString((elsewhere_ / "huge.png").string())));
+    }
+    for (const char* name : {"notes.png", "pipe.jpg", "dossier.jpg", "absent.jpg", "huge.png"}) {
         SCOPED_TRACE(name);
         desktop().messages.clear();
         desktop().open_answer = QString::fromStdString((elsewhere_ / name).string());
