@@ -63,8 +63,9 @@ PictureBox picture_box(double photo_width, double photo_height, double w, double
 // The height of the white title band at the top of the photo mode.
 inline constexpr double CARD_BAND_HEIGHT = 105;
 
-// A text longer than this many code points is cut there on the card and ends with "…": a text that
-// long cannot fit the card anyway, and laying it out whole would hold the window.
+// A title, country or family longer than this many code points is cut there on the card and ends
+// with "…": a text that long cannot fit the card anyway, and laying it out whole would hold the
+// window. The recipe itself keeps its whole text.
 inline constexpr std::size_t CARD_TEXT_MAX = 300;
 std::string shorten_for_card(std::string_view text);
 
