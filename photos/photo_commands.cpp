@@ -1,6 +1,7 @@
-// The three photo commands of the "Photos" menu.
+// The photo commands of the "Photos" menu.
 #include <QLineEdit>
 
+#include "photos/browser_launch.h"
 #include "photos/photo_lookup.h"
 #include "photos/slug.h"
 #include "ui/app.h"
@@ -14,11 +15,15 @@ void App::open_photos_folder() {
     try {
         folder = photos_dir();
     } catch (const std::filesystem::filesystem_error&) {
-        return;  // the resource folder is not writable: nothing opens, nothing is shown
+        return;  // the data folder is not writable: nothing opens, nothing is shown
     }
     const QString path = QString::fromStdString(folder.string());
-    if (!desktop().open_folder(path)) desktop().open_url(QUrl::fromLocalFile(path));
+    // The browser is started directly: asking the desktop again would only reach the file manager
+    // that just failed. A file address never begins with "-", so no browser takes it for an option.
+    if (!desktop().open_folder(path)) start_browser(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
 }
+
+void App::choose_photo() { photo_chooser_.choose(); }
 
 void App::search_free_photo_web() {
     const std::string query = current ? current->title : search_var->text().toStdString();
@@ -33,10 +38,13 @@ void App::show_expected_photo_name() {
         return;
     }
     const QString slug = QString::fromStdString(_slug_recipe_title(current->title));
+    const QString folder = QString::fromStdString(folders_.user_photos_dir.string());
     desktop().information(this, QStringLiteral("Photo attendue"),
                           QStringLiteral("Pour mettre une vraie photo, place-la dans le dossier images_recettes "
                                          "avec ce nom :\n\n") +
-                              slug + QStringLiteral(".png\n\nMenu Photos > Ouvrir le dossier des vraies photos"));
+                              slug + QStringLiteral(".png\n\nDossier : ") + folder +
+                              QStringLiteral("\n\nMenu Photos > Ouvrir le dossier des vraies photos\n"
+                                             "ou Menu Photos > Choisir une photo pour cette recette\u2026"));
 }
 
 }  // namespace cuivrelle

@@ -1,11 +1,17 @@
 #include "photos/picture_canvas.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTabWidget>
+#include <QUrl>
 
+#include "photos/photo_file.h"
 #include "photos/photo_lookup.h"
 #include "ui/app.h"
 
@@ -18,6 +24,7 @@ PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent) {
     p.setColor(QPalette::Window, QColor("#F8FAFC"));
     setPalette(p);
     setAutoFillBackground(true);
+    setAcceptDrops(true);
 }
 
 void PictureCanvas::set_card(CardLayout layout, QImage picture) {
@@ -35,6 +42,34 @@ void PictureCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor("#F8FAFC"));
     paint_card(painter, layout_, picture_);
+}
+
+namespace {
+
+// The first local file of a drag, or an empty text.
+QString dropped_file(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) return url.toLocalFile();
+    }
+    return {};
+}
+
+}  // namespace
+
+void PictureCanvas::dragEnterEvent(QDragEnterEvent* event) {
+    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void PictureCanvas::dragMoveEvent(QDragMoveEvent* event) {
+    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void PictureCanvas::dropEvent(QDropEvent* event) {
+    const QString file = dropped_file(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    emit photo_dropped(file);
 }
 
 namespace {
@@ -95,6 +130,8 @@ void PictureCanvas::paint_card(QPainter& painter, const CardLayout& layout, cons
             case ItemKind::Line: {
                 QPen pen(QColor(QString::fromStdString(item.fill)));
                 pen.setWidthF(item.width);
+                // Flat ends: the line stops at its two points instead of running half its width beyond.
+                pen.setCapStyle(Qt::FlatCap);
                 painter.setPen(pen);
                 painter.drawLine(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2));
                 break;
@@ -104,12 +141,37 @@ void PictureCanvas::paint_card(QPainter& painter, const CardLayout& layout, cons
                 break;
             case ItemKind::Picture:
                 if (!picture.isNull()) {
-                    painter.drawImage(QPointF(item.x1 - picture.width() / 2.0, item.y1 - picture.height() / 2.0),
-                                      picture);
+                    const QRectF target = box(item);
+                    if (target.size() == QSizeF(picture.size())) {
+                        painter.drawImage(target.topLeft(), picture);
+                    } else if (!target.isEmpty()) {
+                        // A decode of another size stands in until the right one is ready.
+                        painter.save();
+                        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                        painter.drawImage(target, picture);
+                        painter.restore();
+                    }
                 }
                 break;
         }
     }
+}
+
+namespace {
+
+// How long a redraw waits for a picture that is being decoded before it shows the card without
+// it: well inside one frame, so that a key press is never held by a decode.
+constexpr std::chrono::milliseconds DECODE_WAIT{2};
+
+}  // namespace
+
+void App::connect_picture_card() {
+    connect(canvas, &PictureCanvas::photo_dropped, this, [this](const QString& file) { photo_chooser_.adopt(file); });
+    connect(&photo_loader_, &PhotoLoader::decoded, this, [this] { draw_picture(); });
+    // While its tab is hidden the card decodes nothing; it catches up when the tab is opened.
+    connect(notebook, &QTabWidget::currentChanged, this, [this] {
+        if (notebook->currentWidget() == tab_picture) draw_picture();
+    });
 }
 
 void App::draw_picture() {
@@ -125,14 +187,39 @@ void App::draw_picture() {
     }
     in.canvas_width = canvas->width();
     in.canvas_height = canvas->height();
+    const double w = std::max(in.canvas_width, 600.0), h = std::max(in.canvas_height, 400.0);
+    const bool visible = notebook == nullptr || notebook->currentWidget() == tab_picture;
 
     _photo_img = QImage();
-    if (const auto path = recipe_image_path(card_title(in), folders_)) {
-        // A damaged, unreadable or vanished picture leads to the illustration, silently.
-        _photo_img = photo_cache_.load(*path);
+    QImage stand_in;
+    // A missing, damaged, unreadable or vanished picture, a FIFO or a folder lead to the
+    // illustration, silently.
+    const auto path = recipe_image_path(card_title(in), folders_);
+    const auto stamp = path ? stamp_of(*path) : std::nullopt;
+    if (stamp) {
+        PhotoCache& cache = photo_loader_.cache();
+        auto known = cache.known(*stamp);
+        if (!known && visible) {
+            photo_loader_.request(*stamp, in.canvas_width, in.canvas_height);
+            photo_loader_.wait(DECODE_WAIT);
+            known = cache.known(*stamp);
+        }
+        // Not known yet: shown as a photo whose picture is still on its way.
+        in.photo_loaded = !known || !known->failed;
+        if (known && !known->failed) {
+            in.photo_width = known->natural.width();
+            in.photo_height = known->natural.height();
+            const PictureBox box = picture_box(in.photo_width, in.photo_height, w, h);
+            const QSize shown(box.width(), box.height());
+            _photo_img = cache.find(*stamp, shown);
+            if (_photo_img.isNull() && visible) {
+                photo_loader_.request(*stamp, in.canvas_width, in.canvas_height);
+                if (photo_loader_.wait(DECODE_WAIT)) _photo_img = cache.find(*stamp, shown);
+            }
+            if (_photo_img.isNull()) stand_in = cache.any(*stamp);
+        }
     }
-    in.photo_loaded = !_photo_img.isNull();
-    canvas->set_card(picture_card_items(in), _photo_img);
+    canvas->set_card(picture_card_items(in), _photo_img.isNull() ? stand_in : _photo_img);
 }
 
 }  // namespace cuivrelle

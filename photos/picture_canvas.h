@@ -22,14 +22,20 @@ public:
     static void paint_card(QPainter& painter, const CardLayout& layout, const QImage& picture);
 
     QSize sizeHint() const override { return {900, 600}; }
+    const QImage& picture() const { return picture_; }
     QSize minimumSizeHint() const override { return {100, 100}; }
 
 signals:
     void resized();
+    // A local file was dropped onto the card.
+    void photo_dropped(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CardLayout layout_;

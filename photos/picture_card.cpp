@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "recipes/recipe.h"
 #include "recipes/utf8.h"
@@ -130,6 +131,42 @@ void draw_illustration(std::vector<CardItem>& items, Illustration which, double 
 
 }  // namespace
 
+PictureBox picture_box(double pw, double ph, double w, double h) {
+    w = std::max(w, 600.0);
+    h = std::max(h, 400.0);
+    PictureBox box;
+    if (pw <= 0 || ph <= 0) {
+        box.x1 = box.x2 = std::floor(w / 2);
+        box.y1 = box.y2 = std::floor(h / 2);
+        return box;
+    }
+    const double area_w = w, area_h = h - CARD_BAND_HEIGHT;
+    const double scale = std::max(area_w / pw, area_h / ph);
+    double shown_w = pw, shown_h = ph, centre_y = h / 2;
+    if (scale < 1) {
+        // Rounded up, so that the picture reaches every edge of the area.
+        shown_w = std::min(pw, std::ceil(pw * scale - 1e-9));
+        shown_h = std::min(ph, std::ceil(ph * scale - 1e-9));
+        centre_y = CARD_BAND_HEIGHT + area_h / 2;
+    }
+    box.x1 = std::floor(w / 2 - shown_w / 2);
+    box.y1 = std::floor(centre_y - shown_h / 2);
+    box.x2 = box.x1 + shown_w;
+    box.y2 = box.y1 + shown_h;
+    return box;
+}
+
+std::string shorten_for_card(std::string_view text) {
+    // Counting code points needs no decoding: every byte but a continuation byte starts one.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (count == CARD_TEXT_MAX) return sanitize_utf8(text.substr(0, i)) + "…";
+        ++count;
+    }
+    return std::string(text);
+}
+
 Illustration choose_illustration(std::string_view title) {
     const std::string t = lower_full(title);
     if (has(t, "croissant")) return Illustration::Croissant;
@@ -149,9 +186,9 @@ CardLayout picture_card_items(const CardInput& in) {
     const double h = std::max(in.canvas_height, 400.0);
     out.width = w;
     out.height = h;
-    const std::string title = card_title(in);
-    const std::string category = in.has_recipe ? in.category : std::string("Cuisine");
-    const std::string country = in.has_recipe ? in.country : std::string("Monde");
+    const std::string title = shorten_for_card(card_title(in));
+    const std::string category = shorten_for_card(in.has_recipe ? in.category : std::string("Cuisine"));
+    const std::string country = shorten_for_card(in.has_recipe ? in.country : std::string("Monde"));
     const std::string footer =
         in.has_recipe ? "Quantité : " + in.quantity_text + " " + in.target_unit : std::string();
     auto& items = out.items;
@@ -162,8 +199,11 @@ CardLayout picture_card_items(const CardInput& in) {
         out.photo_mode = true;
         CardItem picture;
         picture.kind = ItemKind::Picture;
-        picture.x1 = w / 2;
-        picture.y1 = h / 2;
+        const PictureBox box = picture_box(in.photo_width, in.photo_height, w, h);
+        picture.x1 = box.x1;
+        picture.y1 = box.y1;
+        picture.x2 = box.x2;
+        picture.y2 = box.y2;
         items.push_back(picture);
         items.push_back(shape(ItemKind::Rectangle, 0, 0, w, 105, "#FFFFFF", "", 0));
         items.push_back(text(w / 2, 40, title, 26, true, "#111827"));
@@ -181,7 +221,7 @@ CardLayout picture_card_items(const CardInput& in) {
     const double cy = h / 2 + 30;
     items.push_back(oval(cx - 220, cy - 120, cx + 220, cy + 120, "#E5E7EB", "#94A3B8", 4));
     items.push_back(oval(cx - 170, cy - 85, cx + 170, cy + 85, "#FFFFFF", "#CBD5E1", 2));
-    out.illustration = choose_illustration(title);
+    out.illustration = choose_illustration(card_title(in));
     draw_illustration(items, out.illustration, cx, cy);
     items.push_back(text(20, h - 25, footer, 11, true, "#64748B", Anchor::Left));
     items.push_back(text(w - 20, h - 25, COMPANY, 11, true, "#64748B", Anchor::Right));

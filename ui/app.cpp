@@ -190,6 +190,7 @@ void App::create_menu() {
                       [this] { search_free_photo_web(); });
     photos->addAction(QStringLiteral("Afficher le nom de fichier attendu"), this,
                       [this] { show_expected_photo_name(); });
+    photos->addAction(QStringLiteral("Choisir une photo pour cette recette\u2026"), this, [this] { choose_photo(); });
 
     // The keys act on the whole window, whichever of its widgets has the focus; the menu labels
     // only name them.
@@ -248,6 +249,7 @@ void App::build_tabs() {
     canvas->setObjectName("canvas");
     frame_layout->addWidget(canvas);
     connect(canvas, &PictureCanvas::resized, this, [this] { draw_picture(); });
+    connect_picture_card();
 }
 
 void App::clear_tabs(const QString& msg) {

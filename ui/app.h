@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "photos/photo_cache.h"
+#include "photos/photo_chooser.h"
+#include "photos/photo_loader.h"
 #include "photos/photo_lookup.h"
 #include "recipes/recipe.h"
 #include "recipes/recipe_db.h"
@@ -63,7 +65,12 @@ public:
     void open_photos_folder();
     void search_free_photo_web();
     void show_expected_photo_name();
+    void choose_photo();
     void draw_picture();
+    // Wires the picture card to its tab, its decoder and file drops (once, after build_tabs).
+    void connect_picture_card();
+    PhotoLoader& photo_loader() { return photo_loader_; }
+    PhotoChooser& photo_chooser() { return photo_chooser_; }
 
     // Export (export/export_command.cpp).
     void export_pdf_simple();
@@ -112,7 +119,8 @@ protected:
 
 private:
     std::unique_ptr<Desktop> desktop_;
-    PhotoCache photo_cache_;
+    PhotoLoader photo_loader_;
+    PhotoChooser photo_chooser_{*this};
     ProgramFolders folders_ = cuivrelle::program_folders();
 };
 

@@ -21,7 +21,7 @@ namespace {
 
 const std::filesystem::path kPictureDir = std::filesystem::path(CUIVRELLE_SOURCE_DIR) / "images_recettes";
 
-// The window centres pictures at their natural size and lays the dish out for this size.
+// The window scales pictures down to cover the card under its band; the dish is laid out for this size.
 constexpr std::uint32_t kPictureWidth = 2400;
 constexpr std::uint32_t kPictureHeight = 1500;
 // Committed files: a picture drawn with noise over large areas grows past this and bloats the repository.
@@ -233,6 +233,7 @@ TEST(InstalledPicturesNote, IsUtf8TextThatNamesTheMenuEntry) {
     // Users find the exact name of a photo through this menu entry, so the note must name it as the menu
     // does.
     EXPECT_NE(text.find("Afficher le nom de fichier attendu"), std::string::npos);
+    EXPECT_NE(text.find("Choisir une photo pour cette recette\u2026"), std::string::npos);
     // And it must name the picture that stands in for recipes without a photo.
     EXPECT_NE(text.find("plat_representatif.png"), std::string::npos);
 }

@@ -34,8 +34,9 @@ TEST(PictureCard, PhotoModeItemsInOrder) {
     const auto& it = card.items;
     EXPECT_EQ(it[0], (CardItem{.kind = ItemKind::Rectangle, .x2 = 1000, .y2 = 700, .fill = "#F8FAFC"}));
     EXPECT_EQ(it[1].kind, ItemKind::Picture);
-    EXPECT_EQ(it[1].x1, 500);
+    EXPECT_EQ(it[1].x1, 500);  // size not known yet: an empty box in the middle
     EXPECT_EQ(it[1].y1, 350);
+    EXPECT_EQ(it[1].x2, 500);
     EXPECT_EQ(it[2], (CardItem{.kind = ItemKind::Rectangle, .x2 = 1000, .y2 = 105, .fill = "#FFFFFF"}));
     EXPECT_EQ(it[3], (CardItem{.kind = ItemKind::Text, .x1 = 500, .y1 = 40, .fill = "#111827",
                                .text = "Croissants au beurre", .font_family = "Segoe UI", .font_size = 26,
@@ -49,6 +50,74 @@ TEST(PictureCard, PhotoModeItemsInOrder) {
     EXPECT_EQ(it[6], (CardItem{.kind = ItemKind::Text, .x1 = 980, .y1 = 675, .fill = "#FFFFFF",
                                .text = "Orvaleine", .font_family = "Segoe UI", .font_size = 11, .bold = true,
                                .anchor = Anchor::Right}));
+}
+
+TEST(PictureCard, PicturesLargerThanTheAreaUnderTheBandAreScaledToCoverIt) {
+    struct Case {
+        const char* what;
+        double pw, ph, w, h;
+        PictureBox box;
+    };
+    const Case cases[] = {
+        // 4000 x 3000 on 1100 x 700: scaled by 1100 / 4000 to 1100 x 825, centred under the band.
+        {"camera photo", 4000, 3000, 1100, 700, {0, -10, 1100, 815}},
+        // A tall one is scaled by the width too: 1100 / 3000 gives 1100 x 1467.
+        {"portrait", 3000, 4000, 1100, 700, {0, -331, 1100, 1136}},
+        // Height-bound: 2400 x 1000 on 1100 x 700 gives 1428 x 595, filling the height exactly.
+        {"panorama", 2400, 1000, 1100, 700, {-164, 105, 1264, 700}},
+        // Smaller than the area: natural size, centred on the card.
+        {"small", 600, 400, 1100, 700, {250, 150, 850, 550}},
+        // Larger in one direction only: natural size, cut at the edges as before.
+        {"wide strip", 2000, 300, 1100, 700, {-450, 200, 1550, 500}},
+        // The card is laid out as at least 600 x 400.
+        {"small canvas", 4000, 3000, 500, 300, {0, 27, 600, 477}},
+        // A wide card is height-bound only for pictures wider than it: 1700 x 900 with 2400 x 1500.
+        {"wide card", 2400, 1500, 1700, 900, {0, -29, 1700, 1034}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureBox box = picture_box(c.pw, c.ph, c.w, c.h);
+        EXPECT_EQ(box, c.box) << box.x1 << " " << box.y1 << " " << box.x2 << " " << box.y2;
+        const double w = std::max(c.w, 600.0), h = std::max(c.h, 400.0);
+        if (c.pw > w && c.ph > h - 105) {
+            EXPECT_LE(box.x1, 0);
+            EXPECT_GE(box.x2, w);
+            EXPECT_LE(box.y1, 105);
+            EXPECT_GE(box.y2, h);
+            // Covering with the least cropping: one direction fits exactly.
+            EXPECT_TRUE(box.width() == w || box.height() == h - 105);
+            EXPECT_NEAR(double(box.width()) / box.height(), c.pw / c.ph, 0.01);
+        }
+    }
+
+    // The card's picture item is that box.
+    CardInput in = recipe_input("Tarte Tatin", true);
+    in.canvas_width = 1100;
+    in.photo_width = 4000;
+    in.photo_height = 3000;
+    const CardLayout card = picture_card_items(in);
+    EXPECT_EQ(card.items[1].kind, ItemKind::Picture);
+    EXPECT_EQ((PictureBox{card.items[1].x1, card.items[1].y1, card.items[1].x2, card.items[1].y2}),
+              (PictureBox{0, -10, 1100, 815}));
+}
+
+TEST(PictureCard, AGiganticTitleIsShortenedAndSaysSo) {
+    // A million characters without a space, as another program may write into the store.
+    std::string title(1'000'000, 'x');
+    title.replace(0, 9, "croissant");
+    CardInput in = recipe_input(title);
+    const CardLayout card = picture_card_items(in);
+    const std::string& shown = text_at(card, 500, 40).text;
+    EXPECT_EQ(shown, std::string(300, 'x').replace(0, 9, "croissant") + "\u2026");
+    EXPECT_EQ(card.illustration, Illustration::Croissant);
+    // Cut between code points, never inside one.
+    std::string accents;
+    for (int i = 0; i < 400; ++i) accents += "é";
+    EXPECT_EQ(shorten_for_card(accents), accents.substr(0, 600) + "\u2026");
+    // Titles that fit stay whole.
+    std::string fits;
+    for (int i = 0; i < 300; ++i) fits += "é";
+    EXPECT_EQ(shorten_for_card(fits), fits);
 }
 
 TEST(PictureCard, NoRecipeUsesPlaceholderTextsAndEmptyFooter) {

@@ -136,7 +136,8 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
         {QStringLiteral("Photos"),
          {QStringLiteral("Ouvrir le dossier des vraies photos"),
           QStringLiteral("Chercher une photo libre sur Wikimedia"),
-          QStringLiteral("Afficher le nom de fichier attendu")}},
+          QStringLiteral("Afficher le nom de fichier attendu"),
+          QStringLiteral("Choisir une photo pour cette recette\u2026")}},
     };
 
     const QList<QAction*> bar = app.menuBar()->actions();

@@ -16,7 +16,22 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QTabWidget>
+#include <QImage>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+
+#include "photo_test_support.h"
+#include "photos/browser_launch.h"
 #include "photos/photo_lookup.h"
+#include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
@@ -69,16 +84,26 @@ QString canonical(const QString& path) {
 
 const QString RESOURCE_PHOTOS = QStringLiteral(CUIVRELLE_BINARY_DIR "/share/cuivrelle/images_recettes");
 
-TEST_F(PhotoCommands, OpenPhotosFolderShowsTheResourceFolder) {
+TEST_F(PhotoCommands, OpenPhotosFolderShowsTheUsersOwnFolderWithItsNote) {
+    const std::filesystem::path own = appdata.data_dir() / "images_recettes";
+    ASSERT_FALSE(std::filesystem::exists(own));
     QAction* open = photos_entry(QStringLiteral("Ouvrir le dossier des vraies photos"));
     ASSERT_NE(open, nullptr);
     open->trigger();
 
     ASSERT_EQ(desktop().opened_folders.size(), 1U);
-    EXPECT_EQ(canonical(desktop().opened_folders[0]), canonical(RESOURCE_PHOTOS));
+    EXPECT_EQ(canonical(desktop().opened_folders[0]), canonical(QString::fromStdString(own.string())));
     EXPECT_TRUE(QFileInfo(desktop().opened_folders[0]).isDir());
+    // Created on demand, beside the store, with the installed note copied into it.
+    EXPECT_EQ(cuivrelle::testing::read_file(own / "README_PHOTOS.txt"),
+              cuivrelle::testing::read_file(RESOURCE_PHOTOS.toStdString() + "/README_PHOTOS.txt"));
     EXPECT_TRUE(desktop().opened_urls.empty()) << "no fallback while the file manager opens the folder";
     EXPECT_TRUE(desktop().messages.empty());
+
+    // A note that the user edited is kept.
+    cuivrelle::testing::write_file(own / "README_PHOTOS.txt", "mes notes");
+    app.open_photos_folder();
+    EXPECT_EQ(cuivrelle::testing::read_file(own / "README_PHOTOS.txt"), "mes notes");
 }
 
 TEST_F(PhotoCommands, ResourcePhotoFolderHoldsTheInstalledFilesOnly) {
@@ -91,32 +116,102 @@ TEST_F(PhotoCommands, ResourcePhotoFolderHoldsTheInstalledFilesOnly) {
                          QStringLiteral("plat_representatif.png"), QStringLiteral("poulet_basquaise.png")}));
 }
 
-TEST_F(PhotoCommands, OpenPhotosFolderFallsBackToTheBrowser) {
+// A stand-in browser on PATH that writes its arguments, one a line, to a file.
+class StandInBrowser {
+public:
+    explicit StandInBrowser(const std::filesystem::path& dir, const std::string& name) : dir_(dir) {
+        std::filesystem::create_directories(dir);
+        record_ = dir / (name + ".args");
+        const std::filesystem::path script = dir / name;
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << record_.string()
+                              << ".part\"\n/bin/mv \"" << record_.string() << ".part\" \"" << record_.string() << "\"\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        save("PATH");
+        save("BROWSER");
+        ::setenv("PATH", dir.c_str(), 1);
+        ::unsetenv("BROWSER");
+    }
+    ~StandInBrowser() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+    // The arguments it was started with, once it has run.
+    std::optional<QStringList> arguments(int limit_ms = 5000) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (!std::filesystem::exists(record_)) {
+            if (timer.elapsed() > limit_ms) return std::nullopt;
+            QTest::qWait(10);
+        }
+        QString text = QString::fromStdString(cuivrelle::testing::read_file(record_));
+        if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+        return text.split(QLatin1Char('\n'));
+    }
+
+private:
+    void save(const std::string& name) {
+        const char* value = std::getenv(name.c_str());
+        saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::filesystem::path dir_, record_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(PhotoCommands, OpenPhotosFolderFallsBackToTheBrowserStartedDirectly) {
+    const std::filesystem::path bin = appdata.root() / "path";
+    const StandInBrowser browser(bin, "x-www-browser");
     desktop().folder_answer = false;
     app.open_photos_folder();
 
     ASSERT_EQ(desktop().opened_folders.size(), 1U);
-    ASSERT_EQ(desktop().opened_urls.size(), 1U);
-    const QUrl url = desktop().opened_urls[0];
-    EXPECT_TRUE(url.isLocalFile()) << url.toString().toStdString();
-    EXPECT_EQ(canonical(url.toLocalFile()), canonical(RESOURCE_PHOTOS));
+    EXPECT_TRUE(desktop().opened_urls.empty()) << "the desktop, which just failed, is not asked again";
+    const auto args = browser.arguments();
+    ASSERT_TRUE(args.has_value()) << "the browser was not started";
+    ASSERT_EQ(args->size(), 1) << args->join(QLatin1Char('|')).toStdString();
+    const QUrl url(args->front());
+    EXPECT_TRUE(url.isLocalFile()) << args->front().toStdString();
     EXPECT_EQ(canonical(url.toLocalFile()), canonical(desktop().opened_folders[0]));
     EXPECT_TRUE(desktop().messages.empty());
+}
 
-    // A refused fallback shows nothing either.
-    desktop().url_answer = false;
+TEST(BrowserCommands, BrowserVariableFirstThenTheDebianNamesWithTheAddressAsOneArgument) {
+    const QString address = QStringLiteral("file:///tmp/a%20b;rm%20-rf/");
+    using cuivrelle::BrowserCommand;
+    const QList<BrowserCommand> fallbacks = {{QStringLiteral("x-www-browser"), {address}},
+                                             {QStringLiteral("sensible-browser"), {address}}};
+    EXPECT_EQ(cuivrelle::browser_commands(address, QString()), fallbacks);
+    EXPECT_EQ(cuivrelle::browser_commands(address, QStringLiteral("firefox:lynx -dump %s")),
+              (QList<BrowserCommand>{{QStringLiteral("firefox"), {address}},
+                                     {QStringLiteral("lynx"), {QStringLiteral("-dump"), address}}} +
+               fallbacks));
+}
+
+TEST_F(PhotoCommands, NothingOpensAndNothingIsShownWhenNoBrowserStarts) {
+    const StandInBrowser nothing_here(appdata.root() / "empty", "not-a-browser");
+    desktop().folder_answer = false;
+    QElapsedTimer timer;
+    timer.start();
     app.open_photos_folder();
+    EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_TRUE(desktop().messages.empty());
+    EXPECT_TRUE(desktop().opened_urls.empty());
 }
 
 TEST_F(PhotoCommands, PhotosFolderIsCreatedWithItsParentsWhenMissing) {
     const std::filesystem::path root = cuivrelle::testing::make_temp_dir("cuivrelle-photos");
-    const cuivrelle::ProgramFolders folders{root / "bin", root / "share" / "cuivrelle"};
-    // A folder of that name beside the executable is never the one that opens.
+    const cuivrelle::ProgramFolders folders{root / "bin", root / "share" / "cuivrelle",
+                                            root / "data" / "Orvaleine" / "Cuivrelle" / "images_recettes"};
+    // Neither a folder beside the executable nor the installed one is the one that opens.
     std::filesystem::create_directories(root / "bin" / "images_recettes");
+    std::filesystem::create_directories(root / "share" / "cuivrelle" / "images_recettes");
 
     const std::filesystem::path dir = cuivrelle::photos_dir(folders);
-    EXPECT_EQ(dir.lexically_normal(), (root / "share" / "cuivrelle" / "images_recettes").lexically_normal());
+    EXPECT_EQ(dir, folders.user_photos_dir);
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     // A second call finds it in place.
     EXPECT_EQ(cuivrelle::photos_dir(folders), dir);
@@ -225,14 +320,19 @@ TEST_F(PhotoCommands, ExpectedPhotoNameForTarteTatin) {
     EXPECT_EQ(m.kind, QStringLiteral("information"));
     EXPECT_EQ(m.title, QStringLiteral("Photo attendue"));
     const QStringList lines = m.text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 5) << m.text.toStdString();
+    ASSERT_EQ(lines.size(), 8) << m.text.toStdString();
     EXPECT_EQ(lines[0],
               QStringLiteral(
                   "Pour mettre une vraie photo, place-la dans le dossier images_recettes avec ce nom :"));
     EXPECT_EQ(lines[1], QString());
     EXPECT_EQ(lines[2], QStringLiteral("tarte_tatin.png"));
     EXPECT_EQ(lines[3], QString());
-    EXPECT_EQ(lines[4], QStringLiteral("Menu Photos > Ouvrir le dossier des vraies photos"));
+    // The folder is named in full: the user's own, beside the store.
+    EXPECT_EQ(lines[4], QStringLiteral("Dossier : ") +
+                            QString::fromStdString((appdata.data_dir() / "images_recettes").string()));
+    EXPECT_EQ(lines[5], QString());
+    EXPECT_EQ(lines[6], QStringLiteral("Menu Photos > Ouvrir le dossier des vraies photos"));
+    EXPECT_EQ(lines[7], QStringLiteral("ou Menu Photos > Choisir une photo pour cette recette\u2026"));
 }
 
 TEST_F(PhotoCommands, ExpectedPhotoNameSlugOfAccentedTitles) {

@@ -1,7 +1,15 @@
-// Loading the photo for the picture card: pictures that cannot be shown lead to the illustration,
-// and a picture replaced on disk is never shown stale.
+// Loading the photo for the picture card: decoded at the size it is shown, upright, off the
+// window's thread, cached by the file's stamp; pictures that cannot be shown lead to the
+// illustration at once, and a picture replaced on disk is never shown stale.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,6 +17,8 @@
 #include <fstream>
 #include <thread>
 
+#include "photo_test_support.h"
+#include "photos/photo_cache.h"
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
@@ -18,6 +28,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A JPEG segment that tells viewers to turn the stored picture 90 degrees clockwise (EXIF
+// orientation 6), as phones write it for a portrait photo taken with the sensor on its side.
+QByteArray orientation_segment(int orientation) {
+    QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0", 9);
+    tiff += char(orientation);
+    tiff += QByteArray("\0\0\0\0\0\0", 6);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((payload.size() + 2) >> 8);
+    segment += char((payload.size() + 2) & 0xFF);
+    return segment + payload;
+}
+
+QByteArray jpeg_bytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 95);
+    return bytes;
+}
+
 class PhotoLoading : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -26,6 +59,9 @@ protected:
         fs::create_directories(folder_);
         app_ = std::make_unique<App>(std::make_unique<RecordingDesktop>());
         app_->set_program_folders({root_ / "bin", root_ / "bin"});
+        app_->resize(1450, 900);
+        app_->notebook->setCurrentWidget(app_->tab_picture);
+        app_->canvas->resize(1100, 700);
     }
     void TearDown() override {
         app_.reset();
@@ -39,8 +75,14 @@ protected:
     }
     void write_bytes(const std::string& name, const std::string& bytes) { testing::write_file(folder_ / name, bytes); }
     const CardLayout& redraw() {
-        app_->draw_picture();
+        testing::redraw_and_wait(*app_);
         return app_->canvas->card();
+    }
+    const CardItem& picture_item() {
+        for (const CardItem& item : app_->canvas->card().items) {
+            if (item.kind == ItemKind::Picture) return item;
+        }
+        throw std::runtime_error("no picture on the card");
     }
 
     testing::TempAppData appdata_;
@@ -48,25 +90,58 @@ protected:
     std::unique_ptr<App> app_;
 };
 
-TEST_F(PhotoLoading, UnreadablePicturesLeadToTheIllustrationWithNoPictureKept) {
+TEST_F(PhotoLoading, PicturesThatCannotBeShownGiveTheIllustrationAtOnce) {
     save_picture("plat_representatif.png", Qt::red);
     ASSERT_TRUE(redraw().photo_mode);
     ASSERT_FALSE(app_->_photo_img.isNull());
 
-    // A PNG cut in half, a text file named .png, an empty file, and a folder standing in its place.
-    const std::string good = testing::read_file(folder_ / "plat_representatif.png");
-    const std::string damaged[] = {good.substr(0, good.size() / 2), "pas une image", ""};
-    for (const std::string& bytes : damaged) {
+    const std::string png = testing::read_file(folder_ / "plat_representatif.png");
+    const QByteArray jpeg = jpeg_bytes(QImage(800, 600, QImage::Format_RGB32));
+    // A real 110-megapixel PNG, a few kilobytes of zlib over one colour: decoding it would take
+    // 440 MB and seconds.
+    const fs::path bomb_file = root_ / "bomb.png";
+    {
+        QImage bomb_image(11000, 10000, QImage::Format_Mono);
+        bomb_image.fill(0);
+        ASSERT_TRUE(bomb_image.save(QString::fromStdString(bomb_file.string())));
+    }
+    const std::string bomb = testing::read_file(bomb_file);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"a PNG cut in half", png.substr(0, png.size() / 2)},
+        {"a JPEG cut in half", std::string(jpeg.constData(), std::size_t(jpeg.size() / 2))},
+        {"a text named .png", "pas une image"},
+        {"an empty file", ""},
+        {"110 megapixels", bomb},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
         write_bytes("plat_representatif.png", bytes);
+        QElapsedTimer timer;
+        timer.start();
         const CardLayout& card = redraw();
-        EXPECT_FALSE(card.photo_mode) << bytes.size();
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_FALSE(card.photo_mode);
         EXPECT_TRUE(app_->_photo_img.isNull());
         EXPECT_EQ(card.illustration, Illustration::Default);
     }
-    fs::remove(folder_ / "plat_representatif.png");
-    fs::create_directory(folder_ / "plat_representatif.png");
-    EXPECT_FALSE(redraw().photo_mode);
-    EXPECT_TRUE(app_->_photo_img.isNull());
+
+    // A folder and a FIFO in the picture's place: refused by their type, before anything is opened.
+    for (const char* what : {"folder", "fifo"}) {
+        SCOPED_TRACE(what);
+        fs::remove_all(folder_ / "plat_representatif.png");
+        if (std::string(what) == "folder") {
+            fs::create_directory(folder_ / "plat_representatif.png");
+        } else {
+            ASSERT_EQ(::mkfifo((folder_ / "plat_representatif.png").c_str(), 0644), 0);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        app_->draw_picture();
+        EXPECT_FALSE(app_->photo_loader().busy()) << "nothing to decode";
+        EXPECT_FALSE(app_->canvas->card().photo_mode);
+        EXPECT_TRUE(app_->_photo_img.isNull());
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
 }
 
 TEST_F(PhotoLoading, DamagedRecipePhotoDoesNotFallBackToTheDefaultPicture) {
@@ -78,33 +153,95 @@ TEST_F(PhotoLoading, DamagedRecipePhotoDoesNotFallBackToTheDefaultPicture) {
 }
 
 TEST_F(PhotoLoading, GifPicturesLoad) {
-    // Qt reads GIF through its plugin; the picture must show like a PNG.
-    QImage image(40, 30, QImage::Format_Indexed8);
-    image.setColorCount(2);
-    image.setColor(0, qRgb(10, 200, 10));
-    image.fill(0);
-    const QString gif = QString::fromStdString((folder_ / "recette.gif").string());
-    if (!image.save(gif, "GIF")) {
-        // No GIF writer here: write a minimal 1 x 1 GIF by hand.
-        const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
-                                       0x00, 0x0A, 0xC8, 0x0A, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00,
-                                       0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                       0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
-        write_bytes("recette.gif", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
-    }
+    // A minimal 1 x 1 GIF written by hand: Qt reads GIF but does not write it.
+    const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                   0x00, 0x0A, 0xC8, 0x0A, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00,
+                                   0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
+                                   0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    write_bytes("recette.gif", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
     EXPECT_TRUE(redraw().photo_mode);
-    EXPECT_FALSE(app_->_photo_img.isNull());
+    EXPECT_EQ(app_->_photo_img.size(), QSize(1, 1));
+}
+
+TEST_F(PhotoLoading, ACameraPhotoIsDecodedAtTheSizeThatCoversTheAreaUnderTheBand) {
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(QColor("#2563EB"));
+    QPainter(&photo).fillRect(1000, 750, 2000, 1500, QColor("#F59E0B"));
+    const QByteArray jpeg = jpeg_bytes(photo);
+    write_bytes("recette.jpg", std::string(jpeg.constData(), std::size_t(jpeg.size())));
+
+    const CardLayout& card = redraw();
+    ASSERT_TRUE(card.photo_mode);
+    ASSERT_EQ(card.width, 1100);
+    ASSERT_EQ(card.height, 700);
+    // 4000 x 3000 scaled by 1100 / 4000: 1100 x 825, covering 1100 x 595 under the band.
+    EXPECT_EQ(app_->_photo_img.size(), QSize(1100, 825));
+    const CardItem& box = picture_item();
+    EXPECT_LE(box.x1, 0);
+    EXPECT_GE(box.x2, 1100);
+    EXPECT_LE(box.y1, 105);
+    EXPECT_GE(box.y2, 700);
+
+    // Painted: the dish in the middle, the blue edges of the photo at the card's edges, no background.
+    QImage painted(1100, 700, QImage::Format_RGB32);
+    painted.fill(QColor("#FF00FF"));
+    QPainter painter(&painted);
+    PictureCanvas::paint_card(painter, card, app_->_photo_img);
+    painter.end();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+               std::abs(a.blue() - b.blue()) < 24;
+    };
+    EXPECT_TRUE(near(painted.pixelColor(550, 402), QColor("#F59E0B")));
+    for (const QPoint p : {QPoint(2, 108), QPoint(1097, 108), QPoint(2, 697), QPoint(1097, 697)}) {
+        EXPECT_TRUE(near(painted.pixelColor(p), QColor("#2563EB"))) << p.x() << "," << p.y();
+    }
+}
+
+TEST_F(PhotoLoading, AStoredOrientationIsHonoured) {
+    // Stored lying on its side: 400 x 200 with its top (red) at the left; orientation 6 stands it up.
+    QImage stored(400, 200, QImage::Format_RGB32);
+    stored.fill(QColor("#1E3A8A"));
+    QPainter(&stored).fillRect(0, 0, 100, 200, QColor("#DC2626"));
+    const QByteArray plain = jpeg_bytes(stored);
+    const QByteArray turned = plain.left(2) + orientation_segment(6) + plain.mid(2);
+    write_bytes("recette.jpg", std::string(turned.constData(), std::size_t(turned.size())));
+
+    ASSERT_TRUE(redraw().photo_mode);
+    ASSERT_EQ(app_->_photo_img.size(), QSize(200, 400));
+    const QColor top = app_->_photo_img.pixelColor(100, 20);
+    const QColor bottom = app_->_photo_img.pixelColor(100, 380);
+    EXPECT_GT(top.red(), 180) << "the top is not at the top";
+    EXPECT_LT(bottom.red(), 80);
 }
 
 TEST_F(PhotoLoading, ReplacedPictureIsShownAtTheNextRedraw) {
     save_picture("plat_representatif.png", Qt::red, 300, 200);
     redraw();
     ASSERT_EQ(app_->_photo_img.pixelColor(5, 5), QColor(Qt::red));
-    // Same size on disk is likely for two flat pictures: the modification time must tell them apart.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    save_picture("plat_representatif.png", Qt::green, 300, 200);
+
+    // Replaced by a file of the same size and the same modification time, as cp -p or unzip do.
+    const fs::path file = folder_ / "plat_representatif.png";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const fs::path other = root_ / "other.png";
+    QImage green(300, 200, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(QString::fromStdString(other.string())));
+    std::string bytes = testing::read_file(other);
+    ASSERT_EQ(bytes.size(), std::size_t(before.st_size)) << "two flat pictures of one size compress alike";
+    testing::write_file(root_ / "staged.png", bytes);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root_ / "staged.png").c_str(), times, 0), 0);
+    fs::rename(root_ / "staged.png", file);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     redraw();
     EXPECT_EQ(app_->_photo_img.pixelColor(5, 5), QColor(Qt::green));
+
     // A photo of the recipe's own dropped into the folder wins at the next redraw.
     save_picture("recette.png", Qt::yellow, 120, 80);
     redraw();
@@ -112,6 +249,85 @@ TEST_F(PhotoLoading, ReplacedPictureIsShownAtTheNextRedraw) {
     fs::remove(folder_ / "recette.png");
     redraw();
     EXPECT_EQ(app_->_photo_img.size(), QSize(300, 200));
+}
+
+TEST_F(PhotoLoading, GoingBackAndForthDecodesNothingAndHiddenTabDecodesNothing) {
+    save_picture("plat_representatif.png", Qt::red, 300, 200);
+    save_picture("recette.png", Qt::blue, 200, 100);
+    redraw();
+    ASSERT_EQ(app_->_photo_img.size(), QSize(200, 100));
+    Recipe tarte;
+    tarte.title = "Tarte Tatin";
+    app_->current = tarte;
+    redraw();
+    ASSERT_EQ(app_->_photo_img.size(), QSize(300, 200));
+    // Both are kept: switching back is answered from the cache, without a decode.
+    app_->current.reset();
+    app_->draw_picture();
+    EXPECT_FALSE(app_->photo_loader().busy());
+    EXPECT_EQ(app_->_photo_img.size(), QSize(200, 100));
+
+    // With the picture tab hidden, a picture not decoded yet stays undecoded until the tab opens.
+    app_->notebook->setCurrentWidget(app_->tab_recipe);
+    save_picture("tarte_tatin.png", Qt::green, 150, 150);
+    app_->current = tarte;
+    app_->draw_picture();
+    EXPECT_FALSE(app_->photo_loader().busy());
+    EXPECT_TRUE(app_->_photo_img.isNull());
+    app_->notebook->setCurrentWidget(app_->tab_picture);
+    ASSERT_TRUE(testing::wait_for_picture(*app_));
+    EXPECT_EQ(app_->_photo_img.size(), QSize(150, 150));
+}
+
+TEST(PhotoStart, TheWelcomeCardDecodesNothingWhileItsTabIsHidden) {
+    testing::TempAppData appdata;
+    App app(std::make_unique<RecordingDesktop>());
+    ASSERT_TRUE(recipe_image_path("Recette", app.program_folders())) << "the installed default picture is missing";
+    EXPECT_NE(app.notebook->currentWidget(), app.tab_picture);
+    EXPECT_FALSE(app.photo_loader().busy());
+    EXPECT_EQ(app.photo_loader().cache().entries(), 0U);
+    EXPECT_TRUE(app._photo_img.isNull());
+    // Opening the tab decodes it.
+    app.notebook->setCurrentWidget(app.tab_picture);
+    ASSERT_TRUE(testing::wait_for_picture(app));
+    EXPECT_FALSE(app._photo_img.isNull());
+    EXPECT_TRUE(app.canvas->card().photo_mode);
+}
+
+TEST(PhotoCacheBound, TheMemoryBoundHoldsAndTheNewestStays) {
+    PhotoCache cache(4u << 20);  // 4 MiB: four 1 MiB pictures
+    const auto stamp = [](int i) {
+        FileStamp s;
+        s.path = "/photos/" + std::to_string(i) + ".png";
+        s.size = 100;
+        s.inode = std::uint64_t(i);
+        return s;
+    };
+    for (int i = 0; i < 10; ++i) {
+        QImage image(512, 512, QImage::Format_RGB32);  // 1 MiB
+        image.fill(Qt::white);
+        cache.store(stamp(i), image.size(), image);
+        EXPECT_LE(cache.bytes(), cache.max_bytes());
+    }
+    EXPECT_EQ(cache.entries(), 4U);
+    EXPECT_TRUE(cache.find(stamp(0), QSize(512, 512)).isNull()) << "the oldest went first";
+    EXPECT_FALSE(cache.find(stamp(9), QSize(512, 512)).isNull());
+    // Using one makes it recent: it outlives the ones stored after it.
+    EXPECT_FALSE(cache.find(stamp(6), QSize(512, 512)).isNull());
+    for (int i = 10; i < 13; ++i) cache.store(stamp(i), QSize(512, 512), QImage(512, 512, QImage::Format_RGB32));
+    EXPECT_FALSE(cache.find(stamp(6), QSize(512, 512)).isNull());
+    EXPECT_TRUE(cache.find(stamp(7), QSize(512, 512)).isNull());
+
+    // One picture larger than the bound is still kept, alone: it is the one on the card.
+    cache.store(stamp(20), QSize(2048, 1024), QImage(2048, 1024, QImage::Format_RGB32));
+    EXPECT_EQ(cache.entries(), 1U);
+
+    // A new version of a file replaces the old one's decodes.
+    FileStamp newer = stamp(20);
+    newer.ctime_ns = 1;
+    cache.store(newer, QSize(10, 10), QImage(10, 10, QImage::Format_RGB32));
+    EXPECT_FALSE(cache.known(stamp(20)).has_value());
+    EXPECT_EQ(cache.entries(), 1U);
 }
 
 }  // namespace

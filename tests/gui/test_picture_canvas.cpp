@@ -1,5 +1,6 @@
 // The picture card painted offscreen: a few pixels of each mode, read back from an image.
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "photo_test_support.h"
 #include "photos/photo_lookup.h"
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
@@ -66,6 +68,7 @@ CardInput recipe_input(const char* title, double w, double h) {
 
 class PictureCanvas : public ::testing::Test {
 protected:
+    void SetUp() override { app.notebook->setCurrentWidget(app.tab_picture); }
     cuivrelle::testing::TempAppData appdata;
     App app{std::make_unique<RecordingDesktop>()};
 };
@@ -75,7 +78,7 @@ TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
         << "no picture for a card without recipe: the installed default picture "
         << cuivrelle::DEFAULT_PICTURE_NAME << " is missing";
 
-    app.draw_picture();
+    cuivrelle::testing::redraw_and_wait(app);
     ASSERT_TRUE(app.canvas->card().photo_mode);
     ASSERT_FALSE(app._photo_img.isNull());
 
@@ -88,9 +91,10 @@ TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
                                                "", "Orvaleine"}));
 
     // A canvas larger than the picture, so that the background shows around it.
-    const int canvas_w = app._photo_img.width() + 400, canvas_h = app._photo_img.height() + 400;
+    const int canvas_w = 2400 + 400, canvas_h = 1500 + 400;
     app.canvas->resize(canvas_w, canvas_h);
-    app.draw_picture();
+    cuivrelle::testing::redraw_and_wait(app);
+    ASSERT_EQ(app._photo_img.size(), QSize(2400, 1500)) << "a smaller picture is shown at its natural size";
     const CardLayout& card = app.canvas->card();
     ASSERT_TRUE(card.photo_mode);
     EXPECT_EQ(card.width, canvas_w);
@@ -178,15 +182,71 @@ TEST_F(PictureCanvas, RecipePhotoFoundBySlugElseTheDefaultPicture) {
         SCOPED_TRACE(title.toStdString());
         app.search_var->setText(title);
         app.search_recipes();
+        ASSERT_TRUE(cuivrelle::testing::wait_for_picture(app));
         ASSERT_TRUE(app.current.has_value());
         ASSERT_EQ(QString::fromStdString(app.current->title), title);
         ASSERT_TRUE(app.canvas->card().photo_mode);
-        const QImage expected(folder + file);
+        // Decoded at the size it is shown: compared with the file scaled alike.
+        const QImage expected = QImage(folder + file)
+                                    .scaled(app._photo_img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(expected.isNull()) << "cannot read " << file.toStdString();
-        EXPECT_TRUE(app._photo_img.convertToFormat(QImage::Format_RGB32) ==
-                    expected.convertToFormat(QImage::Format_RGB32))
-            << "another picture is shown";
+        const QImage shown = app._photo_img.convertToFormat(QImage::Format_RGB32);
+        long difference = 0;
+        for (int y = 0; y < shown.height(); y += 7) {
+            for (int x = 0; x < shown.width(); x += 7) {
+                const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                              std::abs(a.blue() - b.blue());
+            }
+        }
+        const long samples = long(shown.width() / 7 + 1) * (shown.height() / 7 + 1);
+        EXPECT_LT(double(difference) / samples, 6.0) << "another picture is shown";
     }
+}
+
+TEST_F(PictureCanvas, LinesEndAtTheirPoints) {
+    // The caramel's line runs from (cx - 120, cy - 90) to (cx + 110, cy + 80), 8 pixels wide: with
+    // flat ends nothing of it lies beyond its end points along its direction.
+    const double w = 900, h = 600, cx = w / 2, cy = h / 2 + 30;
+    const CardLayout card = cuivrelle::picture_card_items(recipe_input("Sauce caramel beurre salé", w, h));
+    const QImage image = paint(card, QImage());
+    const double dx = 230, dy = 170, length = std::hypot(dx, dy);
+    const auto along = [&](double t) { return QPointF(cx - 120 + dx * t / length, cy - 90 + dy * t / length); };
+    const QPointF inside = along(2), before = along(-3), after = along(length + 3);
+    EXPECT_EQ(colour_at(image, inside.x(), inside.y()), "#F59E0B");
+    EXPECT_NE(colour_at(image, before.x(), before.y()), "#F59E0B") << "the line runs past its start";
+    EXPECT_NE(colour_at(image, after.x(), after.y()), "#F59E0B") << "the line runs past its end";
+}
+
+TEST_F(PictureCanvas, AMegabyteTitleWithoutSpacesIsShownWithinASecond) {
+    // As another program may write it into the store: a million characters without a space.
+    cuivrelle::Recipe huge;
+    // A pasted address: letters, digits and punctuation of every kind, no space.
+    const std::string piece = "https://exemple.fr/recettes?id=42&tri=nom%C3%A9_Cr%C3%A8me-br%C3%BBl%C3%A9e/";
+    while (huge.title.size() < 1'000'000) huge.title += piece;
+    huge.title.resize(1'000'000);
+    huge.country = "France";
+    huge.category = "Cuisine";
+    app.current = huge;
+    app.canvas->resize(1100, 700);
+    QElapsedTimer timer;
+    timer.start();
+    app.draw_picture();
+    QImage image(1100, 700, QImage::Format_RGB32);
+    QPainter painter(&image);
+    cuivrelle::PictureCanvas::paint_card(painter, app.canvas->card(), app._photo_img);
+    painter.end();
+    app.canvas->repaint();
+    EXPECT_LT(timer.elapsed(), 1000);
+    std::string title;
+    for (const cuivrelle::CardItem& item : app.canvas->card().items) {
+        if (item.kind == cuivrelle::ItemKind::Text && item.y1 == 40) title = item.text;
+    }
+    EXPECT_TRUE(title.ends_with("\u2026")) << "the shortened title does not say so";
+    EXPECT_EQ(title.size(), 300U + 3U);
+    EXPECT_EQ(title.substr(0, 300), app.current->title.substr(0, 300));
+    EXPECT_EQ(app.current->title.size(), 1'000'000U) << "the recipe itself keeps its whole title";
 }
 
 TEST_F(PictureCanvas, SmallCanvasIsLaidOutAsSixHundredByFourHundred) {

@@ -1,9 +1,11 @@
 // Draws the recipe pictures that Cuivrelle installs, so that anyone can rebuild them from source.
 //
-// Every picture is 2400 x 1500. The program shows it centred at its natural size on a canvas as small as
-// 1000 x 600, so the dish itself stays inside the middle 900 x 560 and a dark table fills the rest to every
-// edge: at any window size the dish is whole and the white footer texts at the bottom corners stay readable.
-// Drawings are seeded, so a rebuild gives the same files.
+// Every picture is 2400 x 1500. The program scales a picture larger than the card down until it just covers
+// the area under the card's white band, cropping the least: on the usual cards (1000 to 1700 px wide, 600 to
+// 900 px high) that keeps the full width or at least 1100 px of the height. Each scene is drawn for the
+// middle 900 x 560 and enlarged by kZoom around the centre, so the dish fills most of what is shown and
+// stays whole; the table reaches every edge, darkened at the bottom corners where the white footer texts
+// sit. Drawings are seeded, so a rebuild gives the same files.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -30,6 +32,8 @@ constexpr int kWidth = 2400;
 constexpr int kHeight = 1500;
 constexpr double kPi = std::numbers::pi;
 const QPointF kCentre(kWidth / 2.0, kHeight / 2.0);
+// How much each scene, drawn for the middle 900 x 560, is enlarged around the centre.
+constexpr double kZoom = 1.8;
 // Light comes from the upper left, so every shadow falls this way.
 const QPointF kShadowOffset(22, 26);
 
@@ -2020,7 +2024,21 @@ bool render(const Picture& picture, const QDir& out) {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.save();
+        p.translate(kCentre);
+        p.scale(kZoom, kZoom);
+        p.translate(-kCentre);
         picture.paint(p);
+        p.restore();
+        // The enlarged scene pushed its own dark edges out of the frame: the corners where the card's
+        // white footer texts sit are darkened again.
+        for (const double x : {0.0, double(kWidth)}) {
+            QRadialGradient corner(QPointF(x, kHeight), 900);
+            corner.setColorAt(0.0, QColor(0, 0, 0, 170));
+            corner.setColorAt(0.55, QColor(0, 0, 0, 90));
+            corner.setColorAt(1.0, QColor(0, 0, 0, 0));
+            p.fillRect(QRectF(0, 0, kWidth, kHeight), corner);
+        }
     }
     const QString path = out.filePath(QString::fromLatin1(picture.name) + QStringLiteral(".png"));
     // Quality 0 asks zlib for its strongest compression; the files are committed, so smaller is better.
