@@ -1,10 +1,7 @@
 #include "photos/photo_chooser.h"
 
-#include <QCoreApplication>
 #include <QImageReader>
-#include <QLibraryInfo>
 #include <QTabWidget>
-#include <QTranslator>
 #include <filesystem>
 
 #include "photos/photo_file.h"
@@ -19,19 +16,6 @@ namespace {
 
 const QString TITLE = QStringLiteral("Photo");
 
-// The file dialog's own buttons and labels in French.
-void install_french_dialog_texts() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
-}
-
 }  // namespace
 
 QString PhotoChooser::dialog_filter() {
@@ -43,7 +27,6 @@ void PhotoChooser::choose() {
         app_.desktop().information(&app_, TITLE, QStringLiteral("Choisis d'abord une recette."));
         return;
     }
-    install_french_dialog_texts();
     const QString file = app_.desktop().open_file_name(
         &app_, QStringLiteral("Choisir une photo pour « %1 »").arg(QString::fromStdString(app_.current->title)),
         dialog_filter());

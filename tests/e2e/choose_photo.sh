@@ -43,8 +43,8 @@ near() {  # near HEX1 HEX2: every channel within 40
 }
 # The card's white band, then the photo under it: its green edges at the card's left and right
 # edges, the tart in the middle, and no background around it.
-[ "$(pixel 860 180)" = "FFFFFF" ] || fail "no white band: $(pixel 860 180)"
-left=$(pixel 328 600); right=$(pixel 1410 600); middle=$(pixel 868 580)
+[ "$(pixel 500 180)" = "FFFFFF" ] || fail "no white band: $(pixel 500 180)"
+left=$(pixel 484 600); right=$(pixel 1410 600); middle=$(pixel 948 580)
 near "$left" 166534 || fail "the photo's left edge is not at the card's edge: $left"
 near "$right" 166534 || fail "the photo's right edge is not at the card's edge: $right"
 near "$middle" FDE68A || fail "the tart is not in the middle: $middle"

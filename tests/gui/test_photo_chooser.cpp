@@ -46,7 +46,7 @@ protected:
 
     QAction* choose_entry() {
         for (QAction* menu : app.menuBar()->actions()) {
-            if (menu->text() != QStringLiteral("Photos") || menu->menu() == nullptr) continue;
+            if (menu->text().remove(QLatin1Char('&')) != QStringLiteral("Photos") || menu->menu() == nullptr) continue;
             for (QAction* action : menu->menu()->actions()) {
                 if (action->text() == QStringLiteral("Choisir une photo pour cette recette\u2026")) return action;
             }
