@@ -1,10 +1,16 @@
 // The ranked search: every row is read, filtered, folded, scored and sorted in memory on each call.
+// The texts are folded straight from SQLite's buffers; only the rows that stay are copied out.
+#include <sqlite3.h>
+
+#include <SQLiteCpp/Exception.h>
+
 #include <algorithm>
 #include <optional>
 #include <tuple>
 
 #include "recipes/recipe_db.h"
 #include "recipes/search_fold.h"
+#include "recipes/utf8.h"
 
 namespace cuivrelle {
 
@@ -25,93 +31,182 @@ std::vector<std::string> split_words(const std::string& folded) {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-auto whole_row(const Recipe& r) {
-    return std::tie(r.id, r.title, r.country, r.region, r.category, r.type, r.difficulty, r.time, r.servings,
-                    r.yield_type, r.base_amount, r.target_unit, r.piece_count, r.keywords, r.ingredients,
-                    r.steps, r.tips, r.shopping);
-}
+// The folded query, its words and the filters of one search.
+struct Query {
+    Query(std::string_view query, std::string_view country, std::string_view category)
+        : folded(norm(query)),
+          words(split_words(folded)),
+          by_country(!country.empty() && country != "Tous"),
+          folded_country(by_country ? norm(country) : std::string()),
+          by_category(!category.empty() && category != "Toutes"),
+          category(category) {}
 
-// The row's score against the folded query, or nothing when a query word is missing from it.
-std::optional<long> score_folded(const std::string& folded_query, const std::vector<std::string>& words,
-                                 const Recipe& r, std::string& body) {
-    // Without query words every row stays with score 0: nothing to fold.
-    if (words.empty()) return 0;
-    const std::string title = norm(r.title);
-    const std::string keywords = norm(r.keywords);
-    body.clear();
-    for (const std::string* part : {&r.country, &r.region, &r.category, &r.type, &r.ingredients}) {
-        if (part != &r.country) body += ' ';
-        body += *part;
+    std::string folded;
+    std::vector<std::string> words;
+    bool by_country;
+    std::string folded_country;
+    bool by_category;
+    std::string_view category;
+};
+
+// The score of three folded texts, or nothing when a query word is missing from all three.
+std::optional<long> score_texts(const Query& q, const std::string& title, const std::string& keywords,
+                                const std::string& body) {
+    for (const std::string& w : q.words) {
+        if (!has(title, w) && !has(keywords, w) && !has(body, w)) return std::nullopt;
     }
-    const std::string folded_body = norm(body);
-
-    const bool all_words = std::all_of(words.begin(), words.end(), [&](const std::string& w) {
-        return has(title, w) || has(keywords, w) || has(folded_body, w);
-    });
-    if (!all_words) return std::nullopt;
-
     long score = 0;
-    if (!folded_query.empty()) {
-        if (title == folded_query) score += 10000;
-        if (title.starts_with(folded_query)) score += 5000;
-        if (has(title, folded_query)) score += 2500;
-        if (has(keywords, folded_query)) score += 900;
-        for (const std::string& w : words) {
+    if (!q.folded.empty()) {
+        if (title == q.folded) score += 10000;
+        if (title.starts_with(q.folded)) score += 5000;
+        if (has(title, q.folded)) score += 2500;
+        if (has(keywords, q.folded)) score += 900;
+        for (const std::string& w : q.words) {
             if (has(title, w)) score += 300;
             if (has(keywords, w)) score += 120;
-            if (has(folded_body, w)) score += 10;
+            if (has(body, w)) score += 10;
         }
     }
     return score;
 }
 
-struct Scored {
-    long score;
-    Recipe row;
+// The body text before folding: country, region, family, type and ingredients, one space apart.
+template <typename Text>
+void join_body(std::string& body, const Text& country, const Text& region, const Text& category,
+               const Text& type, const Text& ingredients) {
+    body.clear();
+    body.append(country);
+    body += ' ';
+    body.append(region);
+    body += ' ';
+    body.append(category);
+    body += ' ';
+    body.append(type);
+    body += ' ';
+    body.append(ingredients);
+}
+
+// A prepared statement of the raw API, whose column texts are read in place.
+class RawStatement {
+public:
+    RawStatement(SQLite::Database& db, const char* sql) : db_(db.getHandle()) {
+        const int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    }
+    ~RawStatement() { sqlite3_finalize(stmt_); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+
+    bool step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw SQLite::Exception(db_, rc);
+    }
+    // The column as text, as SQLite converts it; NULL gives the empty text.
+    std::string_view text(int column) const {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        if (bytes == nullptr) return {};
+        return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+    }
+    bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
 };
+
+// The text as the record holds it: ill-formed UTF-8 replaced, else the bytes in place.
+std::string_view clean(std::string_view raw, std::string& buffer) {
+    if (is_valid_utf8(raw)) return raw;
+    buffer = sanitize_utf8(raw);
+    return buffer;
+}
+
+constexpr const char* SELECT_SEARCHED_COLUMNS =
+    "SELECT id,title,country,region,category,type,keywords,ingredients FROM recipes";
+enum SearchedColumn { ID, TITLE, COUNTRY, REGION, CATEGORY, TYPE, KEYWORDS, INGREDIENTS };
+
+bool ranks_before(const ResultRow& a, const ResultRow& b) {
+    // Byte order of UTF-8 is code-point order, so std::string comparison is what the ranking needs.
+    // Ids are unique, so the id decides what the whole row would.
+    if (a.score != b.score) return a.score > b.score;
+    if (a.country != b.country) return a.country < b.country;
+    if (a.category != b.category) return a.category < b.category;
+    if (a.title != b.title) return a.title < b.title;
+    return a.id < b.id;
+}
 
 }  // namespace
 
-std::optional<long> search_score(std::string_view query, const Recipe& recipe) {
-    const std::string folded_query = norm(query);
+std::optional<long> search_score(std::string_view query, const Recipe& r) {
+    const Query q(query, "Tous", "Toutes");
+    if (q.words.empty()) return 0;
     std::string body;
-    return score_folded(folded_query, split_words(folded_query), recipe, body);
+    join_body(body, r.country, r.region, r.category, r.type, r.ingredients);
+    return score_texts(q, norm(r.title), norm(r.keywords), norm(body));
+}
+
+std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
+                                             std::string_view category) {
+    const Query q(query, country, category);
+    RawStatement select(conn, SELECT_SEARCHED_COLUMNS);
+
+    std::vector<ResultRow> kept;
+    std::string title_buffer, country_buffer, category_buffer;
+    std::string folded_title, folded_keywords, folded_body, body, folded_country;
+    while (select.step()) {
+        const std::string_view row_country = clean(select.text(COUNTRY), country_buffer);
+        if (q.by_country) {
+            norm_into(row_country, folded_country);
+            if (folded_country.find(q.folded_country) == std::string::npos) continue;
+        }
+        const std::string_view row_category = clean(select.text(CATEGORY), category_buffer);
+        if (q.by_category && row_category != q.category) continue;
+
+        const std::string_view row_title = clean(select.text(TITLE), title_buffer);
+        long score = 0;
+        if (!q.words.empty()) {
+            // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it.
+            norm_into(row_title, folded_title);
+            norm_into(select.text(KEYWORDS), folded_keywords);
+            join_body(body, row_country, select.text(REGION), row_category, select.text(TYPE),
+                      select.text(INGREDIENTS));
+            // Each piece was joined raw: an ill-formed end of one piece cannot reach into the
+            // next one past the space, so the joined text folds as the cleaned pieces would.
+            norm_into(body, folded_body);
+            const std::optional<long> s = score_texts(q, folded_title, folded_keywords, folded_body);
+            if (!s) continue;
+            score = *s;
+        }
+        ResultRow row;
+        if (!select.is_null(ID)) row.id = select.integer(ID);
+        row.title.assign(row_title);
+        row.country.assign(row_country);
+        row.category.assign(row_category);
+        row.score = score;
+        kept.push_back(std::move(row));
+    }
+    std::sort(kept.begin(), kept.end(), ranks_before);
+    return kept;
 }
 
 std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view country,
                                      std::string_view category) {
-    const std::string folded_query = norm(query);
-    const std::vector<std::string> words = split_words(folded_query);
-    const bool by_country = !country.empty() && country != "Tous";
-    const std::string folded_country = by_country ? norm(country) : std::string();
-    const bool by_category = !category.empty() && category != "Toutes";
-
-    std::vector<Scored> kept;
-    SQLite::Statement select(conn, SELECT_ALL_ROWS);
-    std::string body;
-    while (select.executeStep()) {
-        Recipe r = row_to_dict(select);
-        if (by_country && !has(norm(r.country), folded_country)) continue;
-        if (by_category && r.category != category) continue;
-
-        const std::optional<long> score = score_folded(folded_query, words, r, body);
-        if (!score) continue;
-        kept.push_back({*score, std::move(r)});
-    }
-
-    // Byte order of UTF-8 is code-point order, so std::string comparison is what the ranking needs.
-    std::sort(kept.begin(), kept.end(), [](const Scored& a, const Scored& b) {
-        if (a.score != b.score) return a.score > b.score;
-        if (a.row.country != b.row.country) return a.row.country < b.row.country;
-        if (a.row.category != b.row.category) return a.row.category < b.row.category;
-        if (a.row.title != b.row.title) return a.row.title < b.row.title;
-        return whole_row(a.row) < whole_row(b.row);
-    });
-
     std::vector<Recipe> rows;
-    rows.reserve(kept.size());
-    for (Scored& s : kept) rows.push_back(std::move(s.row));
+    for (const ResultRow& found : search_rows(query, country, category)) {
+        if (!found.id) continue;
+        if (std::optional<Recipe> whole = read_row(*found.id)) rows.push_back(std::move(*whole));
+    }
     return rows;
+}
+
+std::optional<Recipe> RecipeDB::read_row(std::int64_t id) {
+    SQLite::Statement select(conn, std::string(SELECT_ALL_ROWS) + " WHERE id=?");
+    select.bind(1, id);
+    if (!select.executeStep()) return std::nullopt;
+    return row_to_dict(select);
 }
 
 }  // namespace cuivrelle

@@ -5,6 +5,7 @@
 #include <unicode/stringpiece.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -167,47 +168,229 @@ std::u32string lower_decomposed_without_marks(std::string_view text) {
     return out;
 }
 
-std::string norm(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool space_pending = false;
+namespace {
 
-    // Nearly every title, keyword and ingredient line is plain ASCII: there lower-casing is A-Z only,
-    // nothing decomposes, and the only white space is tab to carriage return and the space.
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x80) break;
-        if (is_ascii_space(b) || b == '\'' || b == '-') {
-            space_pending = !out.empty();
-            continue;
+// Everything of the fold that follows the lower-casing and "œ" -> "oe": the replaced separators
+// and the collapsed white space, on the decomposed characters as they come.
+class FoldedText {
+public:
+    explicit FoldedText(std::string& out) : out_(out) {}
+
+    void separator() { space_pending_ = !out_.empty(); }
+    void before_letters() {
+        if (space_pending_) {
+            out_ += ' ';
+            space_pending_ = false;
         }
-        if (space_pending) {
-            out += ' ';
-            space_pending = false;
-        }
-        out += static_cast<char>((b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b);
     }
-    if (i == text.size()) return out;
-
-    // Lower-casing needs the whole text (final sigma looks at both sides), so start over.
-    out.clear();
-    space_pending = false;
-    const std::string lowered = lower_root(sanitize_utf8(text));
-    decompose_without_marks(lowered, [&](char32_t c) {
+    void character(char32_t c) {
         const bool white = c < 0x80 ? is_ascii_space(static_cast<unsigned char>(c))
                                     : u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
         if (white || c == '\'' || c == '-') {
-            space_pending = !out.empty();
+            separator();
             return;
         }
-        if (space_pending) {
-            out += ' ';
-            space_pending = false;
+        before_letters();
+        append_utf8(out_, c);
+    }
+
+private:
+    std::string& out_;
+    bool space_pending_ = false;
+};
+
+// The whole-text path: ICU lower-cases the text at once, which the final sigma needs (its form
+// depends on the letters on both sides).
+void norm_whole_text(std::string_view well_formed, std::string& out) {
+    FoldedText folded(out);
+    decompose_without_marks(lower_root(well_formed), [&](char32_t c) { folded.character(c); });
+}
+
+// One code point through the steps, in the root locale: full lower-casing, "œ" -> "oe", canonical
+// decomposition; `take` gets each character in turn. Without the final sigma, which is left to the
+// whole-text path, lower-casing in the root locale does not depend on the neighbours.
+template <typename Take>
+void lower_and_decompose(UChar32 c, Take&& take) {
+    UChar source[U16_MAX_LENGTH];
+    int32_t source_length = 0;
+    U16_APPEND_UNSAFE(source, source_length, c);
+    UChar lowered[8];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t lowered_length = u_strToLower(lowered, 8, source, source_length, "", &status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU: lower-casing failed");
+    for (int32_t k = 0; k < lowered_length;) {
+        UChar32 letter = 0;
+        U16_NEXT_UNSAFE(lowered, k, letter);
+        if (letter == 0x0153) {
+            take('o');
+            take('e');
+            continue;
         }
-        append_utf8(out, c);
-    });
+        UChar decomposition[32];
+        UErrorCode decomposition_status = U_ZERO_ERROR;
+        const int32_t length = unorm2_getDecomposition(nfd_instance(), letter, decomposition, 32,
+                                                       &decomposition_status);
+        if (length < 0 || U_FAILURE(decomposition_status)) {
+            take(letter);
+            continue;
+        }
+        for (int32_t j = 0; j < length;) {
+            UChar32 part = 0;
+            U16_NEXT_UNSAFE(decomposition, j, part);
+            take(part);
+        }
+    }
+}
+
+// The fold of each code point from U+0080 to U+024F, worked out with ICU once: the UTF-8 of the
+// letters it leaves (all starters, so nothing reorders across them), white space, or "ask ICU"
+// where neither holds.
+struct LatinFold {
+    enum Kind : uint8_t { ICU, LETTERS, WHITE } kind = ICU;
+    uint8_t length = 0;
+    char bytes[14] = {};
+};
+constexpr UChar32 FOLD_TABLE_FIRST = 0x0080;
+constexpr UChar32 FOLD_TABLE_END = 0x0250;
+
+const std::array<LatinFold, FOLD_TABLE_END - FOLD_TABLE_FIRST>& latin_folds() {
+    static const auto table = [] {
+        std::array<LatinFold, FOLD_TABLE_END - FOLD_TABLE_FIRST> folds{};
+        for (UChar32 c = FOLD_TABLE_FIRST; c < FOLD_TABLE_END; ++c) {
+            std::u32string kept;
+            bool only_starters = true;
+            lower_and_decompose(c, [&](UChar32 part) {
+                if (is_non_spacing_mark(part)) {
+                    if (u_getCombiningClass(part) == 0) only_starters = false;  // ends a run: keep it exact
+                    return;
+                }
+                if (u_getCombiningClass(part) != 0) only_starters = false;
+                kept += static_cast<char32_t>(part);
+            });
+            LatinFold& fold = folds[c - FOLD_TABLE_FIRST];
+            if (!only_starters || kept.empty()) continue;
+            if (kept.size() == 1 && u_isUWhiteSpace(static_cast<UChar32>(kept[0]))) {
+                fold.kind = LatinFold::WHITE;
+                continue;
+            }
+            std::string bytes;
+            bool letters = true;
+            for (char32_t k : kept) {
+                letters = letters && !u_isUWhiteSpace(static_cast<UChar32>(k)) && k != '\'' && k != '-';
+                append_utf8(bytes, k);
+            }
+            if (!letters || bytes.size() > sizeof fold.bytes) continue;
+            fold.kind = LatinFold::LETTERS;
+            fold.length = static_cast<uint8_t>(bytes.size());
+            std::copy(bytes.begin(), bytes.end(), fold.bytes);
+        }
+        return folds;
+    }();
+    return table;
+}
+
+// What the fold does with each ASCII byte: copied, lower-cased, or a separator (white space,
+// apostrophe, hyphen). Bytes from 0x80 stop an ASCII run.
+enum AsciiKind : uint8_t { COPY, UPPER, SEPARATOR, NOT_ASCII };
+constexpr std::array<AsciiKind, 256> ASCII_KINDS = [] {
+    std::array<AsciiKind, 256> kinds{};
+    for (int b = 0; b < 256; ++b) {
+        if (b >= 0x80) kinds[b] = NOT_ASCII;
+        else if (b >= 'A' && b <= 'Z') kinds[b] = UPPER;
+        else if (b == ' ' || (b >= '\t' && b <= '\r') || b == '\'' || b == '-') kinds[b] = SEPARATOR;
+        else kinds[b] = COPY;
+    }
+    return kinds;
+}();
+
+}  // namespace
+
+std::string norm(std::string_view text) {
+    std::string out;
+    norm_into(text, out);
     return out;
+}
+
+void norm_into(std::string_view text, std::string& out) {
+    out.clear();
+    std::string sanitized;
+    if (!is_valid_utf8(text)) {
+        sanitized = sanitize_utf8(text);
+        text = sanitized;
+    }
+    if (text.find("\xCE\xA3") != std::string_view::npos) {  // "Σ"
+        norm_whole_text(text, out);
+        return;
+    }
+
+    out.reserve(text.size());
+    FoldedText folded(out);
+    const auto& latin = latin_folds();
+
+    // Non-starters that are not removed wait here for canonical ordering; a starter ends their run.
+    std::vector<std::pair<uint8_t, UChar32>> pending;
+    const auto flush = [&] {
+        if (pending.empty()) return;
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : pending) folded.character(static_cast<char32_t>(entry.second));
+        pending.clear();
+    };
+    const auto take = [&](UChar32 c) {
+        const uint8_t ccc = u_getCombiningClass(c);
+        if (ccc == 0) {
+            flush();
+            if (!is_non_spacing_mark(c)) folded.character(static_cast<char32_t>(c));
+        } else if (!is_non_spacing_mark(c)) {
+            pending.emplace_back(ccc, c);
+        }
+    };
+
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const AsciiKind kind = ASCII_KINDS[static_cast<unsigned char>(bytes[i])];
+        if (kind == SEPARATOR) {
+            flush();
+            folded.separator();
+            ++i;
+            continue;
+        }
+        if (kind != NOT_ASCII) {
+            // A run of letters, digits and punctuation, copied at once and lower-cased in place.
+            flush();
+            std::size_t end = i + 1;
+            while (end < size && ASCII_KINDS[static_cast<unsigned char>(bytes[end])] <= UPPER) ++end;
+            folded.before_letters();
+            const std::size_t from = out.size();
+            out.append(bytes + i, end - i);
+            for (std::size_t k = from; k < out.size(); ++k) {
+                const char b = out[k];
+                if (b >= 'A' && b <= 'Z') out[k] = static_cast<char>(b + ('a' - 'A'));
+            }
+            i = end;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT_UNSAFE(bytes, i, c);
+        if (c < FOLD_TABLE_END) {
+            const LatinFold& fold = latin[c - FOLD_TABLE_FIRST];
+            if (fold.kind == LatinFold::LETTERS) {
+                flush();
+                folded.before_letters();
+                out.append(fold.bytes, fold.length);
+                continue;
+            }
+            if (fold.kind == LatinFold::WHITE) {
+                flush();
+                folded.separator();
+                continue;
+            }
+        }
+        lower_and_decompose(c, take);
+    }
+    flush();
 }
 
 }  // namespace cuivrelle
