@@ -7,7 +7,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "photos/picture_canvas.h"
+#include "ui/results_model.h"
 #include "ui/theme.h"
 
 namespace cuivrelle {
@@ -235,7 +236,7 @@ void App::show_welcome_screen() {
     current.reset();
     {
         const QSignalBlocker blocker(result_list);
-        result_list->clear();
+        results_model->reload();
     }
     clear_tabs(welcome_text());
 }

@@ -18,7 +18,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
@@ -26,6 +26,7 @@ class QWidget;
 namespace cuivrelle {
 
 class PictureCanvas;
+class ResultsModel;
 
 class App : public QMainWindow {
     Q_OBJECT
@@ -72,7 +73,7 @@ public:
     void set_program_folders(ProgramFolders folders) { folders_ = std::move(folders); }
 
     std::unique_ptr<RecipeDB> db;
-    std::vector<Recipe> rows;
+    std::vector<ResultRow> rows;
     std::optional<Recipe> current;
 
     QLineEdit* search_var = nullptr;
@@ -81,7 +82,8 @@ public:
     QLineEdit* qty_var = nullptr;  // the wanted-quantity text: the field qty_entry itself
     QLineEdit* qty_entry = nullptr;
     QLabel* qty_unit_label = nullptr;
-    QListWidget* result_list = nullptr;
+    QListView* result_list = nullptr;
+    ResultsModel* results_model = nullptr;  // shows `rows` in result_list
 
     QTabWidget* notebook = nullptr;
     QWidget* tab_recipe = nullptr;
