@@ -34,9 +34,11 @@ struct Window {
     std::unique_ptr<App> app;
 };
 
+// The windows go before the application object does.
+std::map<int, std::unique_ptr<Window>> open_windows;
+
 Window& window(int total_rows) {
-    static std::map<int, std::unique_ptr<Window>> open;
-    std::unique_ptr<Window>& w = open[total_rows];
+    std::unique_ptr<Window>& w = open_windows[total_rows];
     if (!w) w = std::make_unique<Window>(total_rows);
     return *w;
 }
@@ -90,6 +92,7 @@ KEYSTROKE(BM_keystroke_creme_brulee);
 KEYSTROKE(BM_keystroke_poulet);
 
 }  // namespace
+
 }  // namespace cuivrelle
 
 int main(int argc, char** argv) {
@@ -98,5 +101,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    cuivrelle::open_windows.clear();
     return 0;
 }

@@ -52,14 +52,24 @@ RecipeDB& store(int total_rows) {
     return *s->db;
 }
 
+// The search that the window runs: light rows where the store gives them, else whole records.
+template <typename Store>
+std::size_t search_once(Store& db, const char* query, const char* country) {
+    if constexpr (requires { db.search_rows(query, country, "Toutes"); }) {
+        auto rows = db.search_rows(query, country, "Toutes");
+        benchmark::DoNotOptimize(rows);
+        return rows.size();
+    } else {
+        auto rows = db.search(query, country, "Toutes");
+        benchmark::DoNotOptimize(rows);
+        return rows.size();
+    }
+}
+
 void run_search(benchmark::State& state, const char* query, const char* country) {
     RecipeDB& db = store(static_cast<int>(state.range(0)));
     std::size_t found = 0;
-    for (auto _ : state) {
-        auto rows = db.search(query, country, "Toutes");
-        found = rows.size();
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state) found = search_once(db, query, country);
     state.counters["results"] = static_cast<double>(found);
 }
 

@@ -186,6 +186,11 @@ SQLite::Database open_connection(const std::filesystem::path& path) {
 
 RecipeDB::RecipeDB() : db_path(open_db_path()), conn(open_connection(db_path)) {
     try {
+        // Room in SQLite's page buffer for a table of tens of thousands of recipes (64 MiB at most),
+        // so that a search walks the table without a system call per page. SQLite drops the pages
+        // as soon as another connection changes the file, so every search still reads what the
+        // file holds.
+        conn.exec("PRAGMA cache_size=-65536");
         init_db();
     } catch (const SQLite::Exception& e) {
         throw StoreError(db_path, e.what());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "recipes/recipe_db.h"
 #include "recipes/search_fold.h"
@@ -132,9 +133,9 @@ bool ranks_before(const ResultRow& a, const ResultRow& b) {
     // Byte order of UTF-8 is code-point order, so std::string comparison is what the ranking needs.
     // Ids are unique, so the id decides what the whole row would.
     if (a.score != b.score) return a.score > b.score;
-    if (a.country != b.country) return a.country < b.country;
-    if (a.category != b.category) return a.category < b.category;
-    if (a.title != b.title) return a.title < b.title;
+    if (const int c = a.country.compare(b.country)) return c < 0;
+    if (const int c = a.category.compare(b.category)) return c < 0;
+    if (const int c = a.title.compare(b.title)) return c < 0;
     return a.id < b.id;
 }
 
@@ -188,8 +189,48 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
         row.score = score;
         kept.push_back(std::move(row));
     }
-    std::sort(kept.begin(), kept.end(), ranks_before);
-    return kept;
+    // Countries and families are few: each gets its rank in code-point order once, so that the
+    // sort compares two numbers where it would compare two texts. Sorting positions moves no
+    // strings; the rows move once, into their places.
+    struct Key {
+        long score;
+        std::uint32_t country;
+        std::uint32_t category;
+        std::uint32_t row;
+    };
+    const auto ranks = [&](auto field) {
+        std::vector<std::string_view> distinct;
+        std::unordered_map<std::string_view, std::uint32_t> first_seen;
+        std::vector<std::uint32_t> of_row(kept.size());
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            const std::string_view text = kept[k].*field;
+            const auto [it, added] = first_seen.try_emplace(text, static_cast<std::uint32_t>(distinct.size()));
+            if (added) distinct.push_back(text);
+            of_row[k] = it->second;
+        }
+        std::vector<std::uint32_t> by_text(distinct.size());
+        for (std::uint32_t k = 0; k < by_text.size(); ++k) by_text[k] = k;
+        std::sort(by_text.begin(), by_text.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
+        std::vector<std::uint32_t> rank(distinct.size());
+        for (std::uint32_t r = 0; r < by_text.size(); ++r) rank[by_text[r]] = r;
+        for (std::uint32_t& value : of_row) value = rank[value];
+        return of_row;
+    };
+    const std::vector<std::uint32_t> country_rank = ranks(&ResultRow::country);
+    const std::vector<std::uint32_t> category_rank = ranks(&ResultRow::category);
+    std::vector<Key> order(kept.size());
+    for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = {kept[k].score, country_rank[k], category_rank[k], k};
+    std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
+        if (a.score != b.score) return a.score > b.score;
+        if (a.country != b.country) return a.country < b.country;
+        if (a.category != b.category) return a.category < b.category;
+        return ranks_before(kept[a.row], kept[b.row]);
+    });
+    std::vector<ResultRow> ranked;
+    ranked.reserve(kept.size());
+    for (const Key& key : order) ranked.push_back(std::move(kept[key.row]));
+    return ranked;
 }
 
 std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view country,

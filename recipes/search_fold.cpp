@@ -10,6 +10,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -289,19 +290,7 @@ const std::array<LatinFold, FOLD_TABLE_END - FOLD_TABLE_FIRST>& latin_folds() {
     return table;
 }
 
-// What the fold does with each ASCII byte: copied, lower-cased, or a separator (white space,
-// apostrophe, hyphen). Bytes from 0x80 stop an ASCII run.
-enum AsciiKind : uint8_t { COPY, UPPER, SEPARATOR, NOT_ASCII };
-constexpr std::array<AsciiKind, 256> ASCII_KINDS = [] {
-    std::array<AsciiKind, 256> kinds{};
-    for (int b = 0; b < 256; ++b) {
-        if (b >= 0x80) kinds[b] = NOT_ASCII;
-        else if (b >= 'A' && b <= 'Z') kinds[b] = UPPER;
-        else if (b == ' ' || (b >= '\t' && b <= '\r') || b == '\'' || b == '-') kinds[b] = SEPARATOR;
-        else kinds[b] = COPY;
-    }
-    return kinds;
-}();
+
 
 }  // namespace
 
@@ -311,86 +300,181 @@ std::string norm(std::string_view text) {
     return out;
 }
 
-void norm_into(std::string_view text, std::string& out) {
-    out.clear();
-    std::string sanitized;
-    if (!is_valid_utf8(text)) {
-        sanitized = sanitize_utf8(text);
-        text = sanitized;
-    }
-    if (text.find("\xCE\xA3") != std::string_view::npos) {  // "Σ"
-        norm_whole_text(text, out);
-        return;
-    }
+namespace {
 
-    out.reserve(text.size());
-    FoldedText folded(out);
+// The folded text, written through a pointer into `out`, grown only when a write would not fit.
+class FoldWriter {
+public:
+    FoldWriter(std::string& out, std::size_t capacity) : out_(out) {
+        out_.resize(capacity);
+        w_ = out_.data();
+        end_ = w_ + out_.size();
+    }
+    // Room for n more bytes.
+    void ensure(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - w_) >= n) return;
+        const std::size_t used = static_cast<std::size_t>(w_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n + 64));
+        w_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+    void separator() { space_ = w_ != out_.data(); }
+    void put(char b) {
+        if (space_) {
+            *w_++ = ' ';
+            space_ = false;
+        }
+        *w_++ = b;
+    }
+    // Raw writing of ASCII bytes, within the room that the input guarantees.
+    char* begin_word() {
+        if (space_) {
+            *w_++ = ' ';
+            space_ = false;
+        }
+        return w_;
+    }
+    void end_word(char* w) { w_ = w; }
+    void put(const char* bytes, std::size_t n) {
+        if (space_) {
+            *w_++ = ' ';
+            space_ = false;
+        }
+        std::memcpy(w_, bytes, n);
+        w_ += n;
+    }
+    // A decomposed character, after the lower-casing and "œ" -> "oe".
+    void character(char32_t c) {
+        const bool white = c < 0x80 ? is_ascii_space(static_cast<unsigned char>(c))
+                                    : u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+        if (white || c == '\'' || c == '-') {
+            separator();
+            return;
+        }
+        ensure(U8_MAX_LENGTH + 1);
+        char bytes[U8_MAX_LENGTH];
+        std::size_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, c);
+        put(bytes, length);
+    }
+    void finish() { out_.resize(static_cast<std::size_t>(w_ - out_.data())); }
+
+private:
+    std::string& out_;
+    char* w_ = nullptr;
+    char* end_ = nullptr;
+    bool space_ = false;
+};
+
+// The lower-cased form of each ASCII byte, separators (white space, apostrophe, hyphen) as 0xFF.
+constexpr unsigned char ASCII_SEPARATOR = 0xFF;
+constexpr std::array<unsigned char, 128> ASCII_FOLD = [] {
+    std::array<unsigned char, 128> fold{};
+    for (int b = 0; b < 128; ++b) {
+        const bool separator = b == ' ' || (b >= '\t' && b <= '\r') || b == '\'' || b == '-';
+        fold[b] = separator ? ASCII_SEPARATOR : static_cast<unsigned char>((b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b);
+    }
+    return fold;
+}();
+
+// The table and one pass over the text; false when the text needs the whole-text path (ill-formed
+// UTF-8, which is replaced first, or a capital sigma).
+bool fold_in_one_pass(std::string_view text, std::string& out) {
     const auto& latin = latin_folds();
+    // Output never outgrows the input on ASCII text: each byte writes at most one, and the space
+    // before a word is paid for by the separator that asked for it. Other writes make room first.
+    FoldWriter writer(out, text.size() + 1);
 
     // Non-starters that are not removed wait here for canonical ordering; a starter ends their run.
     std::vector<std::pair<uint8_t, UChar32>> pending;
     const auto flush = [&] {
-        if (pending.empty()) return;
         std::stable_sort(pending.begin(), pending.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& entry : pending) folded.character(static_cast<char32_t>(entry.second));
+        for (const auto& entry : pending) writer.character(static_cast<char32_t>(entry.second));
         pending.clear();
     };
     const auto take = [&](UChar32 c) {
         const uint8_t ccc = u_getCombiningClass(c);
         if (ccc == 0) {
-            flush();
-            if (!is_non_spacing_mark(c)) folded.character(static_cast<char32_t>(c));
+            if (!pending.empty()) flush();
+            if (!is_non_spacing_mark(c)) writer.character(static_cast<char32_t>(c));
         } else if (!is_non_spacing_mark(c)) {
             pending.emplace_back(ccc, c);
         }
     };
 
-    const char* bytes = text.data();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
-        const AsciiKind kind = ASCII_KINDS[static_cast<unsigned char>(bytes[i])];
-        if (kind == SEPARATOR) {
-            flush();
-            folded.separator();
-            ++i;
-            continue;
-        }
-        if (kind != NOT_ASCII) {
-            // A run of letters, digits and punctuation, copied at once and lower-cased in place.
-            flush();
-            std::size_t end = i + 1;
-            while (end < size && ASCII_KINDS[static_cast<unsigned char>(bytes[end])] <= UPPER) ++end;
-            folded.before_letters();
-            const std::size_t from = out.size();
-            out.append(bytes + i, end - i);
-            for (std::size_t k = from; k < out.size(); ++k) {
-                const char b = out[k];
-                if (b >= 'A' && b <= 'Z') out[k] = static_cast<char>(b + ('a' - 'A'));
-            }
-            i = end;
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            if (!pending.empty()) flush();
+            // The whole run of ASCII bytes in one loop.
+            do {
+                unsigned char folded = ASCII_FOLD[bytes[i]];
+                if (folded == ASCII_SEPARATOR) {
+                    writer.separator();
+                    ++i;
+                    continue;
+                }
+                // A word: its bytes go straight into the output.
+                char* w = writer.begin_word();
+                do {
+                    *w++ = static_cast<char>(folded);
+                    ++i;
+                } while (i < size && bytes[i] < 0x80 && (folded = ASCII_FOLD[bytes[i]]) != ASCII_SEPARATOR);
+                writer.end_word(w);
+            } while (i < size && bytes[i] < 0x80);
             continue;
         }
         UChar32 c = 0;
-        U8_NEXT_UNSAFE(bytes, i, c);
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            c = ((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+            i += 2;
+        } else {
+            U8_NEXT(bytes, i, size, c);
+            if (c < 0) return false;
+        }
         if (c < FOLD_TABLE_END) {
             const LatinFold& fold = latin[c - FOLD_TABLE_FIRST];
             if (fold.kind == LatinFold::LETTERS) {
-                flush();
-                folded.before_letters();
-                out.append(fold.bytes, fold.length);
+                if (!pending.empty()) flush();
+                writer.ensure(fold.length + 1 + (size - i));
+                if (fold.length == 1) {
+                    writer.put(fold.bytes[0]);
+                } else {
+                    writer.put(fold.bytes, fold.length);
+                }
                 continue;
             }
             if (fold.kind == LatinFold::WHITE) {
-                flush();
-                folded.separator();
+                if (!pending.empty()) flush();
+                writer.separator();
                 continue;
             }
         }
+        if (c == 0x03A3) return false;
         lower_and_decompose(c, take);
+        writer.ensure(1 + (size - i));
     }
-    flush();
+    if (!pending.empty()) flush();
+    writer.finish();
+    return true;
+}
+
+}  // namespace
+
+void norm_into(std::string_view text, std::string& out) {
+    if (fold_in_one_pass(text, out)) return;
+    out.clear();
+    const std::string well_formed = sanitize_utf8(text);
+    if (well_formed.find("\xCE\xA3") == std::string::npos) {  // no capital sigma: ill-formed bytes only
+        const bool folded = fold_in_one_pass(well_formed, out);
+        if (folded) return;
+        out.clear();
+    }
+    norm_whole_text(well_formed, out);
 }
 
 }  // namespace cuivrelle
