@@ -98,7 +98,7 @@ void bind_fields(SQLite::Statement& st, const Recipe& r, int first) {
 
 bool same_text(const SQLite::Column& column, const std::string& value) {
     return column.isText() && static_cast<std::size_t>(column.getBytes()) == value.size() &&
-           std::memcmp(column.getBlob(), value.data(), value.size()) == 0;
+           (value.empty() || std::memcmp(column.getBlob(), value.data(), value.size()) == 0);
 }
 
 // Whether the row of the whole-row SELECT holds the recipe's 16 fields from country to shopping,
