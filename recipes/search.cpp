@@ -5,6 +5,9 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <algorithm>
+#include <deque>
+#include <future>
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -149,14 +152,94 @@ std::optional<long> search_score(std::string_view query, const Recipe& r) {
     return score_texts(q, norm(r.title), norm(r.keywords), norm(body));
 }
 
+namespace {
+
+// The folds of one row, in buffers that keep their room from row to row.
+struct FoldBuffers {
+    std::string title, keywords, body;
+};
+
+// Folds the row's three texts and scores them; the body is passed joined but not folded.
+std::optional<long> fold_and_score(const Query& q, std::string_view title, std::string_view keywords,
+                                   std::string_view body, FoldBuffers& folds) {
+    norm_into(title, folds.title);
+    norm_into(keywords, folds.keywords);
+    norm_into(body, folds.body);
+    return score_texts(q, folds.title, folds.keywords, folds.body);
+}
+
+// Rows of a large table, copied out of SQLite's buffers to be folded on a helper thread while the
+// reading goes on: the texts one after the other in one buffer, each row with its places in it.
+struct Chunk {
+    struct Row {
+        std::optional<std::int64_t> id;
+        std::uint32_t title, country, category, keywords, body, end;
+    };
+    std::string texts;
+    std::vector<Row> rows;
+
+    void add(std::optional<std::int64_t> id, std::string_view title, std::string_view country,
+             std::string_view category, std::string_view keywords, std::string_view body) {
+        Row row{id, 0, 0, 0, 0, 0, 0};
+        const auto put = [&](std::string_view text) {
+            const auto at = static_cast<std::uint32_t>(texts.size());
+            texts.append(text);
+            return at;
+        };
+        row.title = put(title);
+        row.country = put(country);
+        row.category = put(category);
+        row.keywords = put(keywords);
+        row.body = put(body);
+        row.end = static_cast<std::uint32_t>(texts.size());
+        rows.push_back(row);
+    }
+};
+
+std::vector<ResultRow> fold_chunk(const Query& q, const Chunk& chunk) {
+    std::vector<ResultRow> kept;
+    FoldBuffers folds;
+    const std::string_view texts = chunk.texts;
+    for (const Chunk::Row& r : chunk.rows) {
+        const std::optional<long> score =
+            fold_and_score(q, texts.substr(r.title, r.country - r.title), texts.substr(r.keywords, r.body - r.keywords),
+                           texts.substr(r.body, r.end - r.body), folds);
+        if (!score) continue;
+        ResultRow row;
+        row.id = r.id;
+        row.title.assign(texts.substr(r.title, r.country - r.title));
+        row.country.assign(texts.substr(r.country, r.category - r.country));
+        row.category.assign(texts.substr(r.category, r.keywords - r.category));
+        row.score = *score;
+        kept.push_back(std::move(row));
+    }
+    return kept;
+}
+
+// A table up to this many rows past the filters is folded on the calling thread alone, straight
+// from SQLite's buffers; beyond it, rows go in chunks to at most HELPERS threads at a time.
+constexpr std::size_t FOLDED_IN_PLACE = 2048;
+constexpr std::size_t CHUNK_ROWS = 1024;
+constexpr std::size_t HELPERS = 3;
+
+}  // namespace
+
 std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
                                              std::string_view category) {
     const Query q(query, country, category);
     RawStatement select(conn, SELECT_SEARCHED_COLUMNS);
 
     std::vector<ResultRow> kept;
-    std::string title_buffer, country_buffer, category_buffer;
-    std::string folded_title, folded_keywords, folded_body, body, folded_country;
+    const auto take = [&](std::vector<ResultRow>&& rows) {
+        kept.insert(kept.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    };
+    // Declared after the query they read, so that they end before it even when a read fails.
+    std::deque<std::future<std::vector<ResultRow>>> helpers;
+    Chunk chunk;
+    std::size_t passed = 0;
+
+    std::string title_buffer, country_buffer, category_buffer, folded_country, body;
+    FoldBuffers folds;
     while (select.step()) {
         const std::string_view row_country = clean(select.text(COUNTRY), country_buffer);
         if (q.by_country) {
@@ -167,28 +250,46 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
         if (q.by_category && row_category != q.category) continue;
 
         const std::string_view row_title = clean(select.text(TITLE), title_buffer);
+        const std::optional<std::int64_t> id =
+            select.is_null(ID) ? std::nullopt : std::optional<std::int64_t>(select.integer(ID));
         long score = 0;
         if (!q.words.empty()) {
-            // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it.
-            norm_into(row_title, folded_title);
-            norm_into(select.text(KEYWORDS), folded_keywords);
+            // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it. Each piece of the
+            // body is joined raw: an ill-formed end of one piece cannot reach into the next one past
+            // the space, so the joined text folds as the cleaned pieces would.
             join_body(body, row_country, select.text(REGION), row_category, select.text(TYPE),
                       select.text(INGREDIENTS));
-            // Each piece was joined raw: an ill-formed end of one piece cannot reach into the
-            // next one past the space, so the joined text folds as the cleaned pieces would.
-            norm_into(body, folded_body);
-            const std::optional<long> s = score_texts(q, folded_title, folded_keywords, folded_body);
+            if (++passed > FOLDED_IN_PLACE) {
+                chunk.add(id, row_title, row_country, row_category, select.text(KEYWORDS), body);
+                if (chunk.rows.size() == CHUNK_ROWS) {
+                    if (helpers.size() == HELPERS) {
+                        take(helpers.front().get());
+                        helpers.pop_front();
+                    }
+                    helpers.push_back(std::async(std::launch::async,
+                                                 [&q, c = std::move(chunk)] { return fold_chunk(q, c); }));
+                    chunk = Chunk();
+                }
+                continue;
+            }
+            const std::optional<long> s = fold_and_score(q, row_title, select.text(KEYWORDS), body, folds);
             if (!s) continue;
             score = *s;
         }
         ResultRow row;
-        if (!select.is_null(ID)) row.id = select.integer(ID);
+        row.id = id;
         row.title.assign(row_title);
         row.country.assign(row_country);
         row.category.assign(row_category);
         row.score = score;
         kept.push_back(std::move(row));
     }
+    take(fold_chunk(q, chunk));
+    while (!helpers.empty()) {
+        take(helpers.front().get());
+        helpers.pop_front();
+    }
+
     // Countries and families are few: each gets its rank in code-point order once, so that the
     // sort compares two numbers where it would compare two texts. Sorting positions moves no
     // strings; the rows move once, into their places.
@@ -196,7 +297,15 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
         long score;
         std::uint32_t country;
         std::uint32_t category;
+        std::uint64_t title_start;  // the first 8 bytes of the title, big-endian, zero-padded
         std::uint32_t row;
+    };
+    const auto title_start = [](const std::string& title) {
+        std::uint64_t start = 0;
+        for (std::size_t k = 0; k < 8; ++k) {
+            start = (start << 8) | (k < title.size() ? static_cast<unsigned char>(title[k]) : 0u);
+        }
+        return start;
     };
     const auto ranks = [&](auto field) {
         std::vector<std::string_view> distinct;
@@ -220,11 +329,15 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
     const std::vector<std::uint32_t> country_rank = ranks(&ResultRow::country);
     const std::vector<std::uint32_t> category_rank = ranks(&ResultRow::category);
     std::vector<Key> order(kept.size());
-    for (std::uint32_t k = 0; k < order.size(); ++k) order[k] = {kept[k].score, country_rank[k], category_rank[k], k};
+    for (std::uint32_t k = 0; k < order.size(); ++k) {
+        order[k] = {kept[k].score, country_rank[k], category_rank[k], title_start(kept[k].title), k};
+    }
     std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
         if (a.score != b.score) return a.score > b.score;
         if (a.country != b.country) return a.country < b.country;
         if (a.category != b.category) return a.category < b.category;
+        // Unequal starts order the titles as the whole texts would; equal ones leave it to them.
+        if (a.title_start != b.title_start) return a.title_start < b.title_start;
         return ranks_before(kept[a.row], kept[b.row]);
     });
     std::vector<ResultRow> ranked;
