@@ -132,16 +132,6 @@ constexpr const char* SELECT_SEARCHED_COLUMNS =
     "SELECT id,title,country,region,category,type,keywords,ingredients FROM recipes";
 enum SearchedColumn { ID, TITLE, COUNTRY, REGION, CATEGORY, TYPE, KEYWORDS, INGREDIENTS };
 
-bool ranks_before(const ResultRow& a, const ResultRow& b) {
-    // Byte order of UTF-8 is code-point order, so std::string comparison is what the ranking needs.
-    // Ids are unique, so the id decides what the whole row would.
-    if (a.score != b.score) return a.score > b.score;
-    if (const int c = a.country.compare(b.country)) return c < 0;
-    if (const int c = a.category.compare(b.category)) return c < 0;
-    if (const int c = a.title.compare(b.title)) return c < 0;
-    return a.id < b.id;
-}
-
 }  // namespace
 
 std::optional<long> search_score(std::string_view query, const Recipe& r) {
@@ -298,6 +288,7 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
         std::uint32_t country;
         std::uint32_t category;
         std::uint64_t title_start;  // the first 8 bytes of the title, big-endian, zero-padded
+        const std::string* title;
         std::uint32_t row;
     };
     const auto title_start = [](const std::string& title) {
@@ -330,15 +321,18 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
     const std::vector<std::uint32_t> category_rank = ranks(&ResultRow::category);
     std::vector<Key> order(kept.size());
     for (std::uint32_t k = 0; k < order.size(); ++k) {
-        order[k] = {kept[k].score, country_rank[k], category_rank[k], title_start(kept[k].title), k};
+        order[k] = {kept[k].score, country_rank[k], category_rank[k], title_start(kept[k].title), &kept[k].title, k};
     }
+    // Higher score first, then country, family and title by code point (the byte order of UTF-8,
+    // which std::string compares by), then the id, which decides what the whole row would.
     std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
         if (a.score != b.score) return a.score > b.score;
         if (a.country != b.country) return a.country < b.country;
         if (a.category != b.category) return a.category < b.category;
         // Unequal starts order the titles as the whole texts would; equal ones leave it to them.
         if (a.title_start != b.title_start) return a.title_start < b.title_start;
-        return ranks_before(kept[a.row], kept[b.row]);
+        if (const int c = a.title->compare(*b.title)) return c < 0;
+        return kept[a.row].id < kept[b.row].id;
     });
     std::vector<ResultRow> ranked;
     ranked.reserve(kept.size());

@@ -110,6 +110,22 @@ TEST_F(ResultsList, TheFirstResultDeletedBeforeItsRendering) {
     EXPECT_EQ(app.result_list->model()->rowCount(), 0);
 }
 
+TEST_F(ResultsList, AFailedReadOfTheSelectedRowIsSaidAndTheWindowCarriesOn) {
+    search(QStringLiteral("pain"));
+    ASSERT_GE(app.rows.size(), 2u);
+    // Another program takes the table away between the search and the choice of a line.
+    app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
+    EXPECT_NO_THROW(select(1));
+    EXPECT_FALSE(app.current.has_value());
+    EXPECT_EQ(app.steps_text->toPlainText(),
+              QStringLiteral("La recette n'a pas pu être lue dans la base de recettes. Réessaie."));
+
+    app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
+    select(0);
+    ASSERT_TRUE(app.current.has_value());
+    EXPECT_EQ(app.current->id, app.rows[0].id);
+}
+
 TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
     testing::TempAppData appdata;
     {
