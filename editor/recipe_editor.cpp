@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 #include "editor/recipe_form.h"
 #include "recipes/own_recipes.h"

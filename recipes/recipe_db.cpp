@@ -10,7 +10,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "recipes/collection.h"
 #include "recipes/utf8.h"
@@ -33,10 +38,10 @@ constexpr const char* INSERT_RECIPE =
     "target_unit,piece_count,keywords,ingredients,steps,tips,shopping)\n"
     "                VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-constexpr const char* UPDATE_RECIPE =
+constexpr const char* UPDATE_RECIPE_BY_ID =
     "UPDATE recipes SET country=?, region=?, category=?, type=?, difficulty=?, time=?, servings=?, "
     "yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, ingredients=?, steps=?, "
-    "tips=?, shopping=? WHERE title=?";
+    "tips=?, shopping=? WHERE id=?";
 
 struct LaterColumn {
     const char* name;
@@ -94,6 +99,31 @@ void bind_fields(SQLite::Statement& st, const Recipe& r, int first) {
     st.bind(i++, r.steps);
     st.bind(i++, r.tips);
     st.bind(i++, r.shopping);
+}
+
+bool same_text(const SQLite::Column& column, const std::string& value) {
+    return column.isText() && static_cast<std::size_t>(column.getBytes()) == value.size() &&
+           (value.empty() || std::memcmp(column.getBlob(), value.data(), value.size()) == 0);
+}
+
+// Whether the row of the whole-row SELECT holds the recipe's 16 fields from country to shopping,
+// with the types that writing them would store.
+bool holds_fields(SQLite::Statement& row, const Recipe& r) {
+    const std::string* texts_before[] = {&r.country, &r.region, &r.category, &r.type,
+                                         &r.difficulty, &r.time, &r.servings, &r.yield_type};
+    for (int k = 0; k < 8; ++k) {
+        if (!same_text(row.getColumn(2 + k), *texts_before[k])) return false;
+    }
+    const SQLite::Column amount = row.getColumn(10);
+    if (!amount.isFloat() || !(amount.getDouble() == r.base_amount)) return false;
+    if (!same_text(row.getColumn(11), r.target_unit)) return false;
+    const SQLite::Column pieces = row.getColumn(12);
+    if (!pieces.isInteger() || pieces.getInt64() != r.piece_count) return false;
+    const std::string* texts_after[] = {&r.keywords, &r.ingredients, &r.steps, &r.tips, &r.shopping};
+    for (int k = 0; k < 5; ++k) {
+        if (!same_text(row.getColumn(13 + k), *texts_after[k])) return false;
+    }
+    return true;
 }
 
 void insert_recipe(SQLite::Statement& insert, const Recipe& r) {
@@ -201,6 +231,11 @@ SQLite::Database open_connection(const std::filesystem::path& path) {
 
 RecipeDB::RecipeDB() : db_path(open_db_path()), conn(open_connection(db_path)) {
     try {
+        // Room in SQLite's page buffer for a table of tens of thousands of recipes (64 MiB at most),
+        // so that a search walks the table without a system call per page. SQLite drops the pages
+        // as soon as another connection changes the file, so every search still reads what the
+        // file holds.
+        conn.exec("PRAGMA cache_size=-65536");
         init_db();
     } catch (const SQLite::Exception& e) {
         throw StoreError(db_path, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn)));
@@ -244,22 +279,44 @@ void RecipeDB::init_db() {
     }
 
     {
+        // Every built-in title wins over the table: its rows get the built-in values, and a title
+        // that no row holds is inserted. One scan finds the rows of built-in titles and compares
+        // their values; only the rows that differ are written, which leaves the same table as
+        // writing every one of them.
         ImmediateTransaction sync(conn);
-        SQLite::Statement find(conn, "SELECT id FROM recipes WHERE title=?");
-        SQLite::Statement update(conn, UPDATE_RECIPE);
-        for (const Recipe& r : RECIPES) {
-            find.reset();
-            find.bind(1, r.title);
-            const bool exists = find.executeStep();
-            find.reset();
-            if (exists) {
-                update.reset();
-                bind_fields(update, r, 1);
-                update.bind(17, r.title);
-                update.exec();
-            } else {
-                insert_recipe(insert, r);
+        std::unordered_map<std::string_view, std::size_t> builtin;  // title -> its last recipe
+        for (std::size_t k = 0; k < RECIPES.size(); ++k) builtin[RECIPES[k].title] = k;
+        std::vector<bool> present(RECIPES.size(), false);
+        std::vector<std::pair<std::int64_t, std::size_t>> stale;  // row id, recipe
+
+        SQLite::Statement scan(conn, SELECT_ALL_ROWS);
+        while (scan.executeStep()) {
+            const SQLite::Column title = scan.getColumn(1);
+            if (!title.isText()) continue;  // title=? matches text only
+            const auto found = builtin.find(std::string_view(static_cast<const char*>(title.getBlob()),
+                                                             static_cast<std::size_t>(title.getBytes())));
+            if (found == builtin.end()) continue;
+            present[found->second] = true;
+            if (!holds_fields(scan, RECIPES[found->second])) {
+                stale.emplace_back(scan.getColumn(0).getInt64(), found->second);
             }
+        }
+        scan.reset();
+
+        SQLite::Statement update(conn, UPDATE_RECIPE_BY_ID);
+        for (const auto& [id, k] : stale) {
+            update.reset();
+            bind_fields(update, RECIPES[k], 1);
+            update.bind(17, id);
+            update.exec();
+        }
+        // A title twice in the collection ends with the values of its last recipe, inserted where
+        // its first one stands, as inserting the first and updating it with the later ones would.
+        for (std::size_t k = 0; k < RECIPES.size(); ++k) {
+            const std::size_t last = builtin[RECIPES[k].title];
+            if (present[last]) continue;
+            insert_recipe(insert, RECIPES[last]);
+            present[last] = true;
         }
         sync.commit();
     }

@@ -41,6 +41,18 @@ std::filesystem::path appdata_dir();
 // The folder appdata_dir() would give, without creating anything.
 std::filesystem::path appdata_dir_path();
 
+// One result of the search as the results list needs it: the texts of its line, what the ranking
+// sorted it by, and the key by which the whole record is read when the line is shown.
+struct ResultRow {
+    std::optional<std::int64_t> id;
+    std::string title;
+    std::string country;
+    std::string category;
+    long score = 0;
+
+    bool operator==(const ResultRow&) const = default;
+};
+
 class RecipeDB {
 public:
     // Opens the store and runs init_db; throws StoreError.
@@ -49,6 +61,13 @@ public:
     // Every stored row that passes the filters and holds every word of the query, best first.
     std::vector<Recipe> search(std::string_view query = "", std::string_view country = "Tous",
                                std::string_view category = "Toutes");
+
+    // The same search, with each result as a light row; only the kept rows are copied out.
+    std::vector<ResultRow> search_rows(std::string_view query = "", std::string_view country = "Tous",
+                                       std::string_view category = "Toutes");
+
+    // The whole stored row of that key, or nothing when no row has it (any longer).
+    std::optional<Recipe> read_row(std::int64_t id);
 
     // One result row of the 18 columns, in record order, as a Recipe. NULL reads as the field's
     // default, ill-formed UTF-8 as U+FFFD, and values of another type as SQLite converts them.

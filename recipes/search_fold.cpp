@@ -5,10 +5,12 @@
 #include <unicode/stringpiece.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -167,47 +169,312 @@ std::u32string lower_decomposed_without_marks(std::string_view text) {
     return out;
 }
 
-std::string norm(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    bool space_pending = false;
+namespace {
 
-    // Nearly every title, keyword and ingredient line is plain ASCII: there lower-casing is A-Z only,
-    // nothing decomposes, and the only white space is tab to carriage return and the space.
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x80) break;
-        if (is_ascii_space(b) || b == '\'' || b == '-') {
-            space_pending = !out.empty();
-            continue;
+// Everything of the fold that follows the lower-casing and "œ" -> "oe": the replaced separators
+// and the collapsed white space, on the decomposed characters as they come.
+class FoldedText {
+public:
+    explicit FoldedText(std::string& out) : out_(out) {}
+
+    void separator() { space_pending_ = !out_.empty(); }
+    void before_letters() {
+        if (space_pending_) {
+            out_ += ' ';
+            space_pending_ = false;
         }
-        if (space_pending) {
-            out += ' ';
-            space_pending = false;
-        }
-        out += static_cast<char>((b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b);
     }
-    if (i == text.size()) return out;
-
-    // Lower-casing needs the whole text (final sigma looks at both sides), so start over.
-    out.clear();
-    space_pending = false;
-    const std::string lowered = lower_root(sanitize_utf8(text));
-    decompose_without_marks(lowered, [&](char32_t c) {
+    void character(char32_t c) {
         const bool white = c < 0x80 ? is_ascii_space(static_cast<unsigned char>(c))
                                     : u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
         if (white || c == '\'' || c == '-') {
-            space_pending = !out.empty();
+            separator();
             return;
         }
-        if (space_pending) {
-            out += ' ';
-            space_pending = false;
+        before_letters();
+        append_utf8(out_, c);
+    }
+
+private:
+    std::string& out_;
+    bool space_pending_ = false;
+};
+
+// The whole-text path: ICU lower-cases the text at once, which the final sigma needs (its form
+// depends on the letters on both sides).
+void norm_whole_text(std::string_view well_formed, std::string& out) {
+    FoldedText folded(out);
+    decompose_without_marks(lower_root(well_formed), [&](char32_t c) { folded.character(c); });
+}
+
+// One code point through the steps, in the root locale: full lower-casing, "œ" -> "oe", canonical
+// decomposition; `take` gets each character in turn. Without the final sigma, which is left to the
+// whole-text path, lower-casing in the root locale does not depend on the neighbours.
+template <typename Take>
+void lower_and_decompose(UChar32 c, Take&& take) {
+    UChar source[U16_MAX_LENGTH];
+    int32_t source_length = 0;
+    U16_APPEND_UNSAFE(source, source_length, c);
+    UChar lowered[8];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t lowered_length = u_strToLower(lowered, 8, source, source_length, "", &status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU: lower-casing failed");
+    for (int32_t k = 0; k < lowered_length;) {
+        UChar32 letter = 0;
+        U16_NEXT_UNSAFE(lowered, k, letter);
+        if (letter == 0x0153) {
+            take('o');
+            take('e');
+            continue;
         }
-        append_utf8(out, c);
-    });
+        UChar decomposition[32];
+        UErrorCode decomposition_status = U_ZERO_ERROR;
+        const int32_t length = unorm2_getDecomposition(nfd_instance(), letter, decomposition, 32,
+                                                       &decomposition_status);
+        if (length < 0 || U_FAILURE(decomposition_status)) {
+            take(letter);
+            continue;
+        }
+        for (int32_t j = 0; j < length;) {
+            UChar32 part = 0;
+            U16_NEXT_UNSAFE(decomposition, j, part);
+            take(part);
+        }
+    }
+}
+
+// The fold of each code point from U+0080 to U+024F, worked out with ICU once: the UTF-8 of the
+// letters it leaves (all starters, so nothing reorders across them), white space, or "ask ICU"
+// where neither holds.
+struct LatinFold {
+    enum Kind : uint8_t { ICU, LETTERS, WHITE } kind = ICU;
+    uint8_t length = 0;
+    char bytes[14] = {};
+};
+constexpr UChar32 FOLD_TABLE_FIRST = 0x0080;
+constexpr UChar32 FOLD_TABLE_END = 0x0250;
+
+const std::array<LatinFold, FOLD_TABLE_END - FOLD_TABLE_FIRST>& latin_folds() {
+    static const auto table = [] {
+        std::array<LatinFold, FOLD_TABLE_END - FOLD_TABLE_FIRST> folds{};
+        for (UChar32 c = FOLD_TABLE_FIRST; c < FOLD_TABLE_END; ++c) {
+            std::u32string kept;
+            bool only_starters = true;
+            lower_and_decompose(c, [&](UChar32 part) {
+                if (is_non_spacing_mark(part)) {
+                    if (u_getCombiningClass(part) == 0) only_starters = false;  // ends a run: keep it exact
+                    return;
+                }
+                if (u_getCombiningClass(part) != 0) only_starters = false;
+                kept += static_cast<char32_t>(part);
+            });
+            LatinFold& fold = folds[c - FOLD_TABLE_FIRST];
+            if (!only_starters || kept.empty()) continue;
+            if (kept.size() == 1 && u_isUWhiteSpace(static_cast<UChar32>(kept[0]))) {
+                fold.kind = LatinFold::WHITE;
+                continue;
+            }
+            std::string bytes;
+            bool letters = true;
+            for (char32_t k : kept) {
+                letters = letters && !u_isUWhiteSpace(static_cast<UChar32>(k)) && k != '\'' && k != '-';
+                append_utf8(bytes, k);
+            }
+            if (!letters || bytes.size() > sizeof fold.bytes) continue;
+            fold.kind = LatinFold::LETTERS;
+            fold.length = static_cast<uint8_t>(bytes.size());
+            std::copy(bytes.begin(), bytes.end(), fold.bytes);
+        }
+        return folds;
+    }();
+    return table;
+}
+
+
+
+}  // namespace
+
+std::string norm(std::string_view text) {
+    std::string out;
+    norm_into(text, out);
     return out;
+}
+
+namespace {
+
+// The folded text, written through a pointer into `out`, grown only when a write would not fit.
+class FoldWriter {
+public:
+    FoldWriter(std::string& out, std::size_t capacity) : out_(out) {
+        out_.resize(capacity);
+        w_ = out_.data();
+        end_ = w_ + out_.size();
+    }
+    // Room for n more bytes.
+    void ensure(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - w_) >= n) return;
+        const std::size_t used = static_cast<std::size_t>(w_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n + 64));
+        w_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+    void separator() { space_ = w_ != out_.data(); }
+    void put(char b) {
+        if (space_) {
+            *w_++ = ' ';
+            space_ = false;
+        }
+        *w_++ = b;
+    }
+    // Raw writing of ASCII bytes, within the room that the input guarantees.
+    char* begin_word() {
+        if (space_) {
+            *w_++ = ' ';
+            space_ = false;
+        }
+        return w_;
+    }
+    void end_word(char* w) { w_ = w; }
+    void put(const char* bytes, std::size_t n) {
+        if (space_) {
+            *w_++ = ' ';
+            space_ = false;
+        }
+        std::memcpy(w_, bytes, n);
+        w_ += n;
+    }
+    // A decomposed character, after the lower-casing and "œ" -> "oe".
+    void character(char32_t c) {
+        const bool white = c < 0x80 ? is_ascii_space(static_cast<unsigned char>(c))
+                                    : u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
+        if (white || c == '\'' || c == '-') {
+            separator();
+            return;
+        }
+        ensure(U8_MAX_LENGTH + 1);
+        char bytes[U8_MAX_LENGTH];
+        std::size_t length = 0;
+        U8_APPEND_UNSAFE(bytes, length, c);
+        put(bytes, length);
+    }
+    void finish() { out_.resize(static_cast<std::size_t>(w_ - out_.data())); }
+
+private:
+    std::string& out_;
+    char* w_ = nullptr;
+    char* end_ = nullptr;
+    bool space_ = false;
+};
+
+// The lower-cased form of each ASCII byte, separators (white space, apostrophe, hyphen) as 0xFF.
+constexpr unsigned char ASCII_SEPARATOR = 0xFF;
+constexpr std::array<unsigned char, 128> ASCII_FOLD = [] {
+    std::array<unsigned char, 128> fold{};
+    for (int b = 0; b < 128; ++b) {
+        const bool separator = b == ' ' || (b >= '\t' && b <= '\r') || b == '\'' || b == '-';
+        fold[b] = separator ? ASCII_SEPARATOR : static_cast<unsigned char>((b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b);
+    }
+    return fold;
+}();
+
+// The table and one pass over the text; false when the text needs the whole-text path (ill-formed
+// UTF-8, which is replaced first, or a capital sigma).
+bool fold_in_one_pass(std::string_view text, std::string& out) {
+    const auto& latin = latin_folds();
+    // Output never outgrows the input on ASCII text: each byte writes at most one, and the space
+    // before a word is paid for by the separator that asked for it. Other writes make room first.
+    FoldWriter writer(out, text.size() + 1);
+
+    // Non-starters that are not removed wait here for canonical ordering; a starter ends their run.
+    std::vector<std::pair<uint8_t, UChar32>> pending;
+    const auto flush = [&] {
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : pending) writer.character(static_cast<char32_t>(entry.second));
+        pending.clear();
+    };
+    const auto take = [&](UChar32 c) {
+        const uint8_t ccc = u_getCombiningClass(c);
+        if (ccc == 0) {
+            if (!pending.empty()) flush();
+            if (!is_non_spacing_mark(c)) writer.character(static_cast<char32_t>(c));
+        } else if (!is_non_spacing_mark(c)) {
+            pending.emplace_back(ccc, c);
+        }
+    };
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80) {
+            if (!pending.empty()) flush();
+            // The whole run of ASCII bytes in one loop.
+            do {
+                unsigned char folded = ASCII_FOLD[bytes[i]];
+                if (folded == ASCII_SEPARATOR) {
+                    writer.separator();
+                    ++i;
+                    continue;
+                }
+                // A word: its bytes go straight into the output.
+                char* w = writer.begin_word();
+                do {
+                    *w++ = static_cast<char>(folded);
+                    ++i;
+                } while (i < size && bytes[i] < 0x80 && (folded = ASCII_FOLD[bytes[i]]) != ASCII_SEPARATOR);
+                writer.end_word(w);
+            } while (i < size && bytes[i] < 0x80);
+            continue;
+        }
+        UChar32 c = 0;
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            c = ((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+            i += 2;
+        } else {
+            U8_NEXT(bytes, i, size, c);
+            if (c < 0) return false;
+        }
+        if (c < FOLD_TABLE_END) {
+            const LatinFold& fold = latin[c - FOLD_TABLE_FIRST];
+            if (fold.kind == LatinFold::LETTERS) {
+                if (!pending.empty()) flush();
+                writer.ensure(fold.length + 1 + (size - i));
+                if (fold.length == 1) {
+                    writer.put(fold.bytes[0]);
+                } else {
+                    writer.put(fold.bytes, fold.length);
+                }
+                continue;
+            }
+            if (fold.kind == LatinFold::WHITE) {
+                if (!pending.empty()) flush();
+                writer.separator();
+                continue;
+            }
+        }
+        if (c == 0x03A3) return false;
+        lower_and_decompose(c, take);
+        writer.ensure(1 + (size - i));
+    }
+    if (!pending.empty()) flush();
+    writer.finish();
+    return true;
+}
+
+}  // namespace
+
+void norm_into(std::string_view text, std::string& out) {
+    if (fold_in_one_pass(text, out)) return;
+    out.clear();
+    const std::string well_formed = sanitize_utf8(text);
+    if (well_formed.find("\xCE\xA3") == std::string::npos) {  // no capital sigma: ill-formed bytes only
+        const bool folded = fold_in_one_pass(well_formed, out);
+        if (folded) return;
+        out.clear();
+    }
+    norm_whole_text(well_formed, out);
 }
 
 }  // namespace cuivrelle

@@ -9,6 +9,10 @@ namespace cuivrelle {
 
 std::string norm(std::string_view text);
 
+// The same fold written into `out` (replacing its content), which keeps its buffer from call to
+// call. `text` must not lie inside `out`.
+void norm_into(std::string_view text, std::string& out);
+
 // The first steps that the search fold shares with the photo slug: full lower-casing in the root
 // locale, "œ" as "oe", canonical decomposition (NFD, never recomposed) with every non-spacing mark
 // (general category Mn) removed. Ill-formed UTF-8 reads as U+FFFD.

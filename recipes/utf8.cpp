@@ -100,9 +100,9 @@ std::string encode_utf8(std::u32string_view text) {
     return out;
 }
 
-std::string sanitize_utf8(std::string_view text) {
-    // Most texts are well-formed and mostly ASCII: validate with a fast path for ASCII bytes and
-    // only rebuild the text when a bad sequence shows up.
+std::size_t valid_utf8_prefix(std::string_view text) {
+    // Most texts are well-formed and mostly ASCII: a fast path for ASCII bytes and for the two-byte
+    // sequences of accented Latin letters, the full check only for the rest.
     std::size_t pos = 0;
     char32_t cp = 0;
     const std::size_t size = text.size();
@@ -121,19 +121,20 @@ std::string sanitize_utf8(std::string_view text) {
             ++pos;
             continue;
         }
-        // Two-byte sequences (Latin letters with accents) are the common case in French text.
         if (b0 >= 0xC2 && b0 <= 0xDF && pos + 1 < size &&
             (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80) {
             pos += 2;
             continue;
         }
         const std::size_t start = pos;
-        if (!next_code_point(text, pos, cp)) {
-            pos = start;
-            break;
-        }
+        if (!next_code_point(text, pos, cp)) return start;
     }
-    if (pos >= size) return std::string(text);
+    return size;
+}
+
+std::string sanitize_utf8(std::string_view text) {
+    // Only rebuild the text when a bad sequence shows up.
+    if (valid_utf8_prefix(text) == text.size()) return std::string(text);
     return encode_utf8(decode_utf8(text));
 }
 

@@ -7,7 +7,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -20,6 +20,7 @@
 #include "editor/recipe_editor.h"
 #include "photos/picture_canvas.h"
 #include "ui/text_pane.h"
+#include "ui/results_model.h"
 #include "ui/theme.h"
 #include "ui/window_behaviour.h"
 
@@ -262,7 +263,7 @@ void App::show_welcome_screen() {
     current.reset();
     {
         const QSignalBlocker blocker(result_list);
-        result_list->clear();
+        results_model->reload();
     }
     clear_tabs(welcome_text());
 }

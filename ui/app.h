@@ -21,7 +21,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
@@ -30,6 +30,7 @@ namespace cuivrelle {
 
 class PictureCanvas;
 class RecipeEditor;
+class ResultsModel;
 
 class App : public QMainWindow {
     Q_OBJECT
@@ -90,7 +91,7 @@ public:
     std::unique_ptr<RecipeDB> db;
     // The recipe form and the commands that write the user's own recipes (editor/).
     std::unique_ptr<RecipeEditor> recipe_editor;
-    std::vector<Recipe> rows;
+    std::vector<ResultRow> rows;
     std::optional<Recipe> current;
     // The scaling the sheets were last rendered with (none: the stored texts); the export follows it.
     std::optional<QuantityScaling> shown_scaling;
@@ -101,7 +102,8 @@ public:
     QLineEdit* qty_var = nullptr;  // the wanted-quantity text: the field qty_entry itself
     QLineEdit* qty_entry = nullptr;
     QLabel* qty_unit_label = nullptr;
-    QListWidget* result_list = nullptr;
+    QListView* result_list = nullptr;
+    ResultsModel* results_model = nullptr;  // shows `rows` in result_list
 
     QTabWidget* notebook = nullptr;
     QWidget* tab_recipe = nullptr;

@@ -5,7 +5,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>  // the declared type of the results list
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QShortcut>
 

@@ -1,6 +1,7 @@
 // Rendering the selected result on the three text tabs, and the wanted-quantity field.
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPlainTextEdit>
 
 #include "ui/app.h"
@@ -10,14 +11,31 @@
 namespace cuivrelle {
 
 void App::show_selected() {
-    const QList<QListWidgetItem*> selected = result_list->selectedItems();
+    const QModelIndexList selected = result_list->selectionModel()->selectedIndexes();
     if (selected.isEmpty() || rows.empty()) return;
-    const int index = result_list->row(selected.first());
+    const int index = selected.first().row();
     if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
+
+    // The list holds light rows: the whole record is read by its key when it is shown.
+    std::optional<Recipe> whole;
+    try {
+        if (const std::optional<std::int64_t> id = rows[static_cast<std::size_t>(index)].id) whole = db->read_row(*id);
+    } catch (const std::exception&) {
+        // An exception must not cross the event loop: the panes say it, the next event runs normally.
+        current.reset();
+        clear_tabs(QStringLiteral("La recette n'a pas pu être lue dans la base de recettes. Réessaie."));
+        return;
+    }
+    if (!whole) {
+        // Deleted by another program since the search.
+        current.reset();
+        clear_tabs(QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche."));
+        return;
+    }
 
     const std::optional<std::int64_t> previous_id = current ? current->id : std::nullopt;
     const bool had_current = current.has_value();
-    current = rows[static_cast<std::size_t>(index)];
+    current = std::move(whole);
     if (!had_current || previous_id != current->id) {
         qty_var->setText(QString::fromStdString(initial_quantity_text(*current)));
     }

@@ -4,15 +4,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <limits>
 
 #include "recipes/collection.h"
 #include "ui/app.h"
+#include "ui/results_model.h"
 #include "ui/sheet_text.h"
-#include "ui/text_pane.h"
 #include "ui/theme.h"
 
 namespace cuivrelle {
@@ -137,16 +137,19 @@ void App::build_sidebar(QWidget* parent) {
 
     add(make_label(panel, QStringLiteral("Résultats"), "#FBBF24", ui_font(13, true)), 16, 4, Qt::AlignLeft);
 
-    result_list = new QListWidget(panel);
+    auto* view = new ResultsView(panel);
+    results_model = new ResultsModel(&rows, view);
+    view->setModel(results_model);
+    result_list = view;
     result_list->setObjectName("result_list");
     result_list->setSelectionMode(QAbstractItemView::SingleSelection);
     result_list->setFont(ui_font(10));
     result_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     result_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     result_list->setStyleSheet(
-        "QListWidget { background: #0F172A; color: #E5E7EB; outline: 0; border: 0px; }"
-        "QListWidget::item:selected { background: #F59E0B; color: #111827; }"
-        "QListWidget::item:selected:!active { background: #F59E0B; color: #111827; }");
+        "QListView { background: #0F172A; color: #E5E7EB; outline: 0; border: 0px; }"
+        "QListView::item:selected { background: #F59E0B; color: #111827; }"
+        "QListView::item:selected:!active { background: #F59E0B; color: #111827; }");
     add(result_list, 0, 0, {}, 1);
 
     connect(country_var, &QComboBox::activated, this, [this] { search_recipes(); });
@@ -155,7 +158,7 @@ void App::build_sidebar(QWidget* parent) {
     connect(search, &QPushButton::clicked, this, [this] { search_recipes(); });
     connect(export_button, &QPushButton::clicked, this, [this] { export_pdf_simple(); });
     connect(photo, &QPushButton::clicked, this, [this] { search_free_photo_web(); });
-    connect(result_list, &QListWidget::itemSelectionChanged, this, [this] { show_selected(); });
+    connect(view, &ResultsView::selection_changed, this, [this] { show_selected(); });
 }
 
 void App::search_recipes() {
@@ -165,7 +168,8 @@ void App::search_recipes() {
 
     {
         const QSignalBlocker blocker(result_list);
-        result_list->clear();
+        rows.clear();
+        results_model->reload();
     }
     if (query.isEmpty() && country == QLatin1String("Tous") && category == QLatin1String("Toutes")) {
         show_welcome_screen();
@@ -173,7 +177,7 @@ void App::search_recipes() {
     }
 
     try {
-        rows = db->search(query.toStdString(), country.toStdString(), category.toStdString());
+        rows = db->search_rows(query.toStdString(), country.toStdString(), category.toStdString());
     } catch (const std::exception& e) {
         // A failed read (the file damaged or locked by another program) ends this search with the
         // list emptied; an exception must not cross the event loop, so the window stays open and
@@ -184,12 +188,9 @@ void App::search_recipes() {
     {
         // Selecting line 0 from here must not render it a second time through the selection signal.
         const QSignalBlocker blocker(result_list);
-        QStringList lines;
-        lines.reserve(static_cast<qsizetype>(rows.size()));
-        for (const Recipe& r : rows) lines << list_line_text(QString::fromStdString(result_line(r)));
-        result_list->addItems(lines);
+        results_model->reload();
         if (!rows.empty()) {
-            result_list->setCurrentRow(0);
+            result_list->setCurrentIndex(results_model->index(0, 0));
             result_list->scrollToTop();
         }
     }

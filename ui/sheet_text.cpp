@@ -70,6 +70,5 @@ std::string initial_quantity_text(const Recipe& r) {
     return format_number_fr(r.base_amount == 0.0 ? 1.0 : r.base_amount);
 }
 
-std::string result_line(const Recipe& r) { return r.country + " \u2022 " + r.title + "  [" + r.category + "]"; }
 
 }  // namespace cuivrelle

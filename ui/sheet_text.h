@@ -22,7 +22,5 @@ std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantitySca
 // What the wanted-quantity field is reset to: the base amount, or 1 when it is 0.
 std::string initial_quantity_text(const Recipe& r);
 
-// The line of the results list: country • title  [family].
-std::string result_line(const Recipe& r);
 
 }  // namespace cuivrelle

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QListView>
-#include <QListWidget>  // the declared type of the results list
+#include <QListView>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>

@@ -401,3 +401,159 @@ TEST(RecipeStore, RowsWrittenOutsideWithNullsOtherTypesAndBadUtf8AreRead) {
 
 }  // namespace
 }  // namespace cuivrelle
+
+namespace cuivrelle {
+namespace {
+
+// Every stored value with its type, row by row in key order, and the key counter.
+std::vector<std::string> table_dump(const std::filesystem::path& file) {
+    SQLite::Database db(file.string());
+    std::vector<std::string> out;
+    SQLite::Statement rows(db,
+                           "SELECT quote(id),quote(title),quote(country),quote(region),quote(category),"
+                           "quote(type),quote(difficulty),quote(time),quote(servings),quote(yield_type),"
+                           "quote(base_amount),typeof(base_amount),quote(target_unit),quote(piece_count),"
+                           "typeof(piece_count),quote(keywords),quote(ingredients),quote(steps),quote(tips),"
+                           "quote(shopping) FROM recipes ORDER BY id");
+    while (rows.executeStep()) {
+        std::string line;
+        for (int k = 0; k < rows.getColumnCount(); ++k) line += rows.getColumn(k).getString() + "|";
+        out.push_back(line);
+    }
+    SQLite::Statement counter(db, "SELECT seq FROM sqlite_sequence WHERE name='recipes'");
+    out.push_back(counter.executeStep() ? "seq " + counter.getColumn(0).getString() : "no seq");
+    return out;
+}
+
+void bind_builtin_fields(SQLite::Statement& st, const Recipe& r, int first) {
+    int i = first;
+    for (const std::string* text : {&r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time,
+                                    &r.servings, &r.yield_type}) {
+        st.bind(i++, *text);
+    }
+    st.bind(i++, r.base_amount);
+    st.bind(i++, r.target_unit);
+    st.bind(i++, static_cast<int64_t>(r.piece_count));
+    for (const std::string* text : {&r.keywords, &r.ingredients, &r.steps, &r.tips, &r.shopping}) {
+        st.bind(i++, *text);
+    }
+}
+
+// The seeding and synchronisation of a start done statement by statement as the store's rules
+// give them: a count, the seeding of an empty table, then for every built-in recipe a look-up
+// by title and an update of every row with that title, or an insert.
+void start_step_by_step(const std::filesystem::path& file) {
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    const char* insert_sql =
+        "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+        "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    SQLite::Statement insert(db, insert_sql);
+    const auto insert_recipe = [&](const Recipe& r) {
+        insert.reset();
+        insert.bind(1, r.title);
+        bind_builtin_fields(insert, r, 2);
+        insert.exec();
+    };
+    SQLite::Statement count(db, "SELECT COUNT(*) FROM recipes");
+    count.executeStep();
+    const bool empty = count.getColumn(0).getInt64() == 0;
+    count.reset();
+    db.exec("BEGIN");
+    if (empty) {
+        for (const Recipe& r : RECIPES) insert_recipe(r);
+    }
+    SQLite::Statement find(db, "SELECT id FROM recipes WHERE title=?");
+    SQLite::Statement update(db,
+                             "UPDATE recipes SET country=?, region=?, category=?, type=?, difficulty=?, time=?, "
+                             "servings=?, yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, "
+                             "ingredients=?, steps=?, tips=?, shopping=? WHERE title=?");
+    for (const Recipe& r : RECIPES) {
+        find.reset();
+        find.bind(1, r.title);
+        const bool exists = find.executeStep();
+        find.reset();
+        if (exists) {
+            update.reset();
+            bind_builtin_fields(update, r, 1);
+            update.bind(17, r.title);
+            update.exec();
+        } else {
+            insert_recipe(r);
+        }
+    }
+    db.exec("COMMIT");
+}
+
+struct StartCase {
+    const char* name;
+    const char* prepare;  // SQL run on a started store before the next start; empty: a fresh store
+};
+
+class StartLeavesTheTableOfTheStepByStepStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartLeavesTheTableOfTheStepByStepStart, SameRowsTypesAndKeyCounter) {
+    TempAppData appdata;
+    const StartCase& c = GetParam();
+    const std::filesystem::path reference = appdata.root() / "reference.sqlite";
+    if (std::string(c.prepare).empty()) {
+        // A fresh store: only the table exists.
+        std::filesystem::create_directories(appdata.data_dir());
+        { SQLite::Database db(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE); }
+        exec(appdata.db_file(),
+             "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region TEXT,"
+             " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT,"
+             " base_amount REAL, target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT,"
+             " steps TEXT, tips TEXT, shopping TEXT)");
+    } else {
+        { RecipeDB first; }
+        exec(appdata.db_file(), c.prepare);
+    }
+    std::filesystem::copy_file(appdata.db_file(), reference);
+
+    { RecipeDB db; }
+    start_step_by_step(reference);
+    const std::vector<std::string> expected = table_dump(reference);
+    const std::vector<std::string> got = table_dump(appdata.db_file());
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], expected[k]) << "row " << k;
+
+    // A second start changes nothing more.
+    { RecipeDB again; }
+    EXPECT_EQ(table_dump(appdata.db_file()), expected);
+}
+
+const StartCase START_CASES[] = {
+    {"fresh_store", ""},
+    {"unchanged_store", "SELECT 1"},
+    {"edited_builtin_rows",
+     // Other values, other types, NULLs and bad bytes in rows of built-in titles; a twin title, a
+     // renamed title, deleted rows and a title differing in case.
+     "UPDATE recipes SET region='modifiée', steps='rien' WHERE id=21;"
+     "UPDATE recipes SET base_amount='4', piece_count=NULL WHERE id=3;"
+     "UPDATE recipes SET base_amount=4, piece_count='0', keywords=NULL WHERE id=5;"
+     // Equal numbers, stored as texts and blobs: the types differ.
+     "UPDATE recipes SET piece_count='' WHERE id=6 AND piece_count=0;"
+     "UPDATE recipes SET base_amount=CAST(CAST(base_amount AS TEXT) AS BLOB) WHERE id=9;"
+     "UPDATE recipes SET servings=CAST(servings AS BLOB) WHERE id=10;"
+     "UPDATE recipes SET ingredients=CAST(X'C3A9FF' AS TEXT), tips=X'6869' WHERE id=7;"
+     "UPDATE recipes SET country=12 WHERE id=8;"
+     "UPDATE recipes SET title='Mon aligot' WHERE title='Aligot';"
+     "INSERT INTO recipes(title, region) SELECT title, 'copie' FROM recipes WHERE id=30;"
+     "DELETE FROM recipes WHERE id IN (40, 41, 116);"
+     "UPDATE recipes SET title=lower(title) WHERE id=50;"
+     "UPDATE recipes SET title=CAST(title AS BLOB) WHERE id=60;"},
+    {"rows_of_the_users_own",
+     "INSERT INTO recipes(title, country, category) VALUES('Tarte de tante Lucie', 'France', 'Pâtisserie');"
+     "INSERT INTO recipes(title) VALUES(NULL);"
+     "INSERT INTO recipes(title, base_amount, piece_count, ingredients) VALUES('Gâteau', 'beaucoup', 2.5, "
+     "CAST(X'FF' AS TEXT));"
+     "INSERT INTO recipes(title, steps) VALUES(' Cassoulet', 'un espace devant');"},
+    {"emptied_table", "DELETE FROM recipes; INSERT INTO recipes(title) VALUES('seule');"},
+    {"table_emptied_whole", "DELETE FROM recipes;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RecipeStore, StartLeavesTheTableOfTheStepByStepStart, ::testing::ValuesIn(START_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cuivrelle

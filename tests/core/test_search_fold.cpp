@@ -191,6 +191,39 @@ TEST(SearchFold, RandomMixesFoldLikeIcuWholeStringNormalisation) {
     }
 }
 
+TEST(SearchFold, EveryCodePointBetweenLatinLettersFoldsLikeIcu) {
+    // Each code point between accented letters, marks and white space, so that the table of Latin
+    // letters, the ASCII runs and ICU meet at every boundary.
+    for (char32_t start = 0; start <= 0x10FFFF; start += 64) {
+        std::u32string text;
+        for (char32_t c = start; c < start + 64 && c <= 0x10FFFF; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            text += U"É";
+            text += c;
+            text += U"\u0327x\U0001D165Œ\u00A0";
+            text += c;
+            text += U"A'";
+        }
+        if (text.empty()) continue;
+        const std::string utf8 = utf8_of(text);
+        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "block from U+" << std::hex << static_cast<unsigned>(start);
+    }
+}
+
+TEST(SearchFold, RandomLatinMixesFoldLikeIcu) {
+    // Without the capital sigma, so that no text takes the whole-text path.
+    std::u32string alphabet = U"aAzZ09'- \t\n.,’–😀\u0301\u0316\u034F\U0001D165\U0001D16D\u3000\u2028İ한ǅ";
+    for (char32_t c = 0x80; c < 0x250; ++c) alphabet += c;
+    std::mt19937 random(20261221);
+    for (int round = 0; round < 5000; ++round) {
+        std::u32string text;
+        const int length = 1 + static_cast<int>(random() % 40);
+        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        const std::string utf8 = utf8_of(text);
+        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "round " << round;
+    }
+}
+
 TEST(SearchFold, LongTextsStayCorrect) {
     std::string repeated, expected;
     while (repeated.size() < 100000) {

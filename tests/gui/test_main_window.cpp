@@ -8,7 +8,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -220,7 +221,7 @@ TEST_F(MainWindow, HeaderTexts) {
 TEST_F(MainWindow, WelcomeStateRightAfterStart) {
     EXPECT_TRUE(app.rows.empty());
     EXPECT_FALSE(app.current.has_value());
-    EXPECT_EQ(app.result_list->count(), 0);
+    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
     const QString welcome = expected_welcome_text();
     EXPECT_EQ(welcome.count(QLatin1Char('\n')), 12);
     EXPECT_EQ(app.recipe_text->toPlainText(), welcome);

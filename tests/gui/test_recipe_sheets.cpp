@@ -1,6 +1,7 @@
 // The three sheets of the selected recipe and the wanted-quantity field that follows it.
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -168,16 +169,16 @@ TEST_F(RecipeSheets, ADifferentLineResetsTheQuantityToItsBaseAmount) {
     ASSERT_GE(epices, 0);
     ASSERT_GE(campagne, 0);
 
-    app.result_list->setCurrentRow(epices);
+    app.result_list->setCurrentIndex(app.result_list->model()->index(epices, 0));
     EXPECT_EQ(app.current->title, "Pain d'épices traditionnel");
     EXPECT_EQ(app.qty_var->text(), QStringLiteral("8"));
 
     retype_quantity(QStringLiteral("3"));
-    app.result_list->setCurrentRow(campagne);
+    app.result_list->setCurrentIndex(app.result_list->model()->index(campagne, 0));
     EXPECT_EQ(app.current->title, "Pain de campagne");
     EXPECT_EQ(app.qty_var->text(), QStringLiteral("500"));
 
-    app.result_list->setCurrentRow(epices);
+    app.result_list->setCurrentIndex(app.result_list->model()->index(epices, 0));
     EXPECT_EQ(app.qty_var->text(), QStringLiteral("8"));
 }
 
@@ -269,7 +270,7 @@ TEST_F(RecipeSheets, NothingSelectedMeansTheFieldAndTheButtonDoNothing) {
         const QSignalBlocker blocker(app.result_list);
         app.result_list->clearSelection();
     }
-    ASSERT_TRUE(app.result_list->selectedItems().isEmpty());
+    ASSERT_TRUE(app.result_list->selectionModel()->selectedIndexes().isEmpty());
 
     app.recipe_text->setPlainText(QStringLiteral("notes of the user"));
     const auto card_before = app.canvas->card().items;

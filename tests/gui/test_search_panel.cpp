@@ -3,7 +3,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,6 +33,7 @@ namespace {
 
 using cuivrelle::App;
 using cuivrelle::Recipe;
+using cuivrelle::ResultRow;
 using cuivrelle::RecordingDesktop;
 
 const QString NO_RESULT = QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé.");
@@ -63,19 +65,19 @@ protected:
 
     QStringList list_lines() {
         QStringList lines;
-        for (int i = 0; i < app.result_list->count(); ++i) lines << app.result_list->item(i)->text();
+        for (int i = 0; i < app.result_list->model()->rowCount(); ++i) lines << app.result_list->model()->index(i, 0).data().toString();
         return lines;
     }
 
     int selected_row() {
-        const QList<QListWidgetItem*> selected = app.result_list->selectedItems();
-        return selected.isEmpty() ? -1 : app.result_list->row(selected.first());
+        const QModelIndexList selected = app.result_list->selectionModel()->selectedIndexes();
+        return selected.isEmpty() ? -1 : selected.first().row();
     }
 
     void expect_welcome_state() {
         EXPECT_TRUE(app.rows.empty());
         EXPECT_FALSE(app.current.has_value());
-        EXPECT_EQ(app.result_list->count(), 0);
+        EXPECT_EQ(app.result_list->model()->rowCount(), 0);
         EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QStringLiteral("Bienvenue dans Cuivrelle\n")));
         EXPECT_EQ(app.recipe_text->toPlainText(), app.steps_text->toPlainText());
         EXPECT_EQ(app.recipe_text->toPlainText(), app.shop_text->toPlainText());
@@ -85,10 +87,10 @@ protected:
     // The results state: one line per row, line 0 selected and rendered.
     void expect_results_state() {
         ASSERT_FALSE(app.rows.empty());
-        ASSERT_EQ(app.result_list->count(), static_cast<int>(app.rows.size()));
+        ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
         for (std::size_t i = 0; i < app.rows.size(); ++i) {
-            const Recipe& r = app.rows[i];
-            EXPECT_EQ(app.result_list->item(static_cast<int>(i))->text(),
+            const ResultRow& r = app.rows[i];
+            EXPECT_EQ(app.result_list->model()->index(static_cast<int>(i), 0).data().toString(),
                       q(r.country + " \u2022 " + r.title + "  [" + r.category + "]"))
                 << "line " << i;
         }
@@ -101,7 +103,7 @@ protected:
     void expect_no_result_state() {
         EXPECT_TRUE(app.rows.empty());
         EXPECT_FALSE(app.current.has_value());
-        EXPECT_EQ(app.result_list->count(), 0);
+        EXPECT_EQ(app.result_list->model()->rowCount(), 0);
         EXPECT_EQ(app.recipe_text->toPlainText(), NO_RESULT);
         EXPECT_EQ(app.steps_text->toPlainText(), NO_RESULT);
         EXPECT_EQ(app.shop_text->toPlainText(), NO_RESULT);
@@ -161,7 +163,7 @@ TEST_F(SearchPanel, EachWelcomeExampleFindsItsRecipeOnLineZero) {
         expect_results_state();
         ASSERT_TRUE(app.current.has_value());
         EXPECT_EQ(app.current->title, title);
-        EXPECT_TRUE(app.result_list->item(0)->text().contains(q(" \u2022 " + title + "  [")));
+        EXPECT_TRUE(app.result_list->model()->index(0, 0).data().toString().contains(q(" \u2022 " + title + "  [")));
     }
 }
 
@@ -179,24 +181,24 @@ TEST_F(SearchPanel, CountryWithBlankQueryListsThatCountrysRecipes) {
     type_text(app.search_var, QStringLiteral("  "));
     choose(app.country_var, QStringLiteral("Maroc"));
     expect_results_state();
-    ASSERT_EQ(app.result_list->count(), 3);
-    for (const Recipe& r : app.rows) EXPECT_NE(r.country.find("Maroc"), std::string::npos) << r.title;
+    ASSERT_EQ(app.result_list->model()->rowCount(), 3);
+    for (const ResultRow& r : app.rows) EXPECT_NE(r.country.find("Maroc"), std::string::npos) << r.title;
     // An empty query ranks by country, then family, then title.
     for (std::size_t i = 1; i < app.rows.size(); ++i) {
-        const Recipe& a = app.rows[i - 1];
-        const Recipe& b = app.rows[i];
+        const ResultRow& a = app.rows[i - 1];
+        const ResultRow& b = app.rows[i];
         EXPECT_LE(std::tie(a.country, a.category, a.title), std::tie(b.country, b.category, b.title));
     }
     bool has_tajine = false;
-    for (const Recipe& r : app.rows) has_tajine = has_tajine || r.title == "Tajine d'agneau aux pruneaux";
+    for (const ResultRow& r : app.rows) has_tajine = has_tajine || r.title == "Tajine d'agneau aux pruneaux";
     EXPECT_TRUE(has_tajine);
 }
 
 TEST_F(SearchPanel, FamilyTechniqueThenTousToutesBackToWelcome) {
     choose(app.category_var, QStringLiteral("Technique"));
     expect_results_state();
-    EXPECT_EQ(app.result_list->count(), count_rows("category = 'Technique'"));
-    for (const Recipe& r : app.rows) EXPECT_EQ(r.category, "Technique") << r.title;
+    EXPECT_EQ(app.result_list->model()->rowCount(), count_rows("category = 'Technique'"));
+    for (const ResultRow& r : app.rows) EXPECT_EQ(r.category, "Technique") << r.title;
 
     choose(app.category_var, QStringLiteral("Toutes"));
     expect_welcome_state();
@@ -222,12 +224,12 @@ TEST_F(SearchPanel, KeysThatLeaveTheTextUnchangedStillRerunTheSearch) {
     };
     type_text(app.search_var, QStringLiteral("pain"));
     expect_results_state();
-    ASSERT_GE(app.result_list->count(), 3);
+    ASSERT_GE(app.result_list->model()->rowCount(), 3);
     const QStringList lines = list_lines();
 
     for (const auto& [name, key] : keys) {
         SCOPED_TRACE(name);
-        app.result_list->setCurrentRow(2);  // the user picks another line: it is rendered
+        app.result_list->setCurrentIndex(app.result_list->model()->index(2, 0));  // the user picks another line: it is rendered
         ASSERT_EQ(selected_row(), 2);
         ASSERT_EQ(app.current->id, app.rows[2].id);
 
@@ -247,10 +249,10 @@ TEST_F(SearchPanel, SearchButtonRerunsTheSearchAndReselectsLineZero) {
 
     search->click();
     expect_results_state();
-    ASSERT_GE(app.result_list->count(), 2);
+    ASSERT_GE(app.result_list->model()->rowCount(), 2);
     const QStringList lines = list_lines();
 
-    app.result_list->setCurrentRow(1);
+    app.result_list->setCurrentIndex(app.result_list->model()->index(1, 0));
     ASSERT_EQ(app.current->id, app.rows[1].id);
     search->click();
     EXPECT_EQ(list_lines(), lines);
@@ -259,8 +261,8 @@ TEST_F(SearchPanel, SearchButtonRerunsTheSearchAndReselectsLineZero) {
 
 TEST_F(SearchPanel, ANewSearchNeverUsesALineOfThePreviousList) {
     type_text(app.search_var, QStringLiteral("pain"));
-    ASSERT_GE(app.result_list->count(), 4);
-    app.result_list->setCurrentRow(3);
+    ASSERT_GE(app.result_list->model()->rowCount(), 4);
+    app.result_list->setCurrentIndex(app.result_list->model()->index(3, 0));
 
     app.search_var->clear();
     type_text(app.search_var, QStringLiteral("Tarte Tatin"));
@@ -323,7 +325,7 @@ TEST_F(SearchPanel, UnusualQueriesGiveAConsistentStateWithoutCrash) {
         SCOPED_TRACE(c.name);
         app.search_var->setText(c.query);
         QTest::keyClick(app.search_var, Qt::Key_End);
-        ASSERT_EQ(app.result_list->count(), static_cast<int>(app.rows.size()));
+        ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
         if (app.rows.empty()) {
             expect_no_result_state();
         } else {
@@ -336,14 +338,14 @@ TEST_F(SearchPanel, UnusualQueriesGiveAConsistentStateWithoutCrash) {
     type_text(app.search_var, QString::fromStdU32String(U"\u0301"));
     ASSERT_EQ(app.search_var->text(), QString::fromStdU32String(U"\u0301"));
     expect_results_state();
-    EXPECT_EQ(app.result_list->count(), count_rows("1"));
+    EXPECT_EQ(app.result_list->model()->rowCount(), count_rows("1"));
 
     // Emoji typed at the keyboard, joined sequence included.
     app.search_var->clear();
     const QString emoji = QString::fromStdU32String(U"\U0001F355 \U0001F468\u200D\U0001F373");
     type_text(app.search_var, emoji);
     ASSERT_EQ(app.search_var->text(), emoji);
-    ASSERT_EQ(app.result_list->count(), static_cast<int>(app.rows.size()));
+    ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
     if (app.rows.empty()) {
         expect_no_result_state();
     } else {
@@ -387,7 +389,7 @@ TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
     // Another program takes the table away.
     app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
     EXPECT_NO_THROW(app.search_recipes());
-    EXPECT_EQ(app.result_list->count(), 0);
+    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
     EXPECT_TRUE(app.rows.empty());
     EXPECT_FALSE(app.current.has_value());
     EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.")));
@@ -395,7 +397,7 @@ TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
     // Once it is back, the next search works again.
     app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
     app.search_recipes();
-    EXPECT_GT(app.result_list->count(), 0);
+    EXPECT_GT(app.result_list->model()->rowCount(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// One keystroke as the user makes it: the text of the search field changes, the key is released,
+// and the window repaints. The real window on Qt's offscreen platform, with the store of 116 built-in
+// rows and with one of 10,000 rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "bench_stores.h"
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+
+namespace cuivrelle {
+namespace {
+
+struct Window {
+    explicit Window(int total_rows) {
+        {
+            RecipeDB db;
+            bench::grow_store(db.conn, total_rows);
+        }
+        app = std::make_unique<App>();
+        app->show();
+        QApplication::processEvents();
+    }
+    testing::TempAppData appdata;
+    std::unique_ptr<App> app;
+};
+
+// The windows go before the application object does.
+std::map<int, std::unique_ptr<Window>> open_windows;
+
+Window& window(int total_rows) {
+    std::unique_ptr<Window>& w = open_windows[total_rows];
+    if (!w) w = std::make_unique<Window>(total_rows);
+    return *w;
+}
+
+// Median and 95th percentile of the rounds, in milliseconds.
+void report_spread(benchmark::State& state, std::vector<double>& seconds) {
+    if (seconds.empty()) return;
+    std::sort(seconds.begin(), seconds.end());
+    const auto at = [&](double q) { return seconds[static_cast<std::size_t>(q * (seconds.size() - 1))] * 1e3; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["frames"] = at(0.5) / 16.7;
+}
+
+void keystroke(benchmark::State& state, const char* query) {
+    App& app = *window(static_cast<int>(state.range(0))).app;
+    const QString text = QString::fromUtf8(query);
+    const QChar last = text.back();
+    // Each round starts from the text less its last letter, as when typing it.
+    const QString before = text.left(text.size() - 1);
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        app.search_var->setText(before);
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        app.search_var->setText(text);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(last));
+        QApplication::sendEvent(app.search_var, &release);
+        QApplication::processEvents();  // layout and repaint of everything the search changed
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        seconds.push_back(took.count());
+    }
+    state.counters["results"] = static_cast<double>(app.rows.size());
+    report_spread(state, seconds);
+}
+
+void BM_keystroke_p(benchmark::State& state) { keystroke(state, "p"); }
+void BM_keystroke_a(benchmark::State& state) { keystroke(state, "a"); }
+void BM_keystroke_pain(benchmark::State& state) { keystroke(state, "pain"); }
+void BM_keystroke_creme_brulee(benchmark::State& state) { keystroke(state, "creme brulee"); }
+void BM_keystroke_poulet(benchmark::State& state) { keystroke(state, "poulet"); }
+
+// Argument: rows in the store.
+#define KEYSTROKE(name) \
+    BENCHMARK(name)->Arg(116)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0)
+KEYSTROKE(BM_keystroke_p);
+KEYSTROKE(BM_keystroke_a);
+KEYSTROKE(BM_keystroke_pain);
+KEYSTROKE(BM_keystroke_creme_brulee);
+KEYSTROKE(BM_keystroke_poulet);
+
+}  // namespace
+
+}  // namespace cuivrelle
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    cuivrelle::open_windows.clear();
+    return 0;
+}

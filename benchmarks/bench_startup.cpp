@@ -1,0 +1,144 @@
+// From nothing to the first frame: the real window against a bare window built from the same kinds
+// of widgets, with a store that exists (warm), one that must be created and seeded (cold) and one of
+// 10,000 rows. Qt's offscreen platform; each round builds, shows and paints the window once.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "bench_stores.h"
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+
+namespace cuivrelle {
+namespace {
+
+// Runs the event loop until the window has painted once.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    void wait() {
+        while (!painted_) QApplication::processEvents();
+        QApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint) painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool painted_ = false;
+};
+
+// The widgets of the real window, empty, with no store, no style sheet of its own and no picture.
+std::unique_ptr<QMainWindow> bare_window() {
+    auto window = std::make_unique<QMainWindow>();
+    window->resize(1450, 900);
+    auto* split = new QSplitter(window.get());
+    window->setCentralWidget(split);
+    auto* left = new QFrame(split);
+    auto* layout = new QVBoxLayout(left);
+    layout->addWidget(new QLabel("Recherche intelligente", left));
+    layout->addWidget(new QLabel("Tape une recette", left));
+    layout->addWidget(new QLineEdit(left));
+    for (int k = 0; k < 2; ++k) {
+        layout->addWidget(new QLabel("Filtre", left));
+        auto* box = new QComboBox(left);
+        box->addItems({"Tous", "France", "Italie"});
+        layout->addWidget(box);
+    }
+    layout->addWidget(new QLineEdit(left));
+    for (int k = 0; k < 4; ++k) layout->addWidget(new QPushButton("Bouton", left));
+    auto* list = new QListView(left);
+    list->setModel(new QStringListModel(list));
+    list->setUniformItemSizes(true);
+    layout->addWidget(list, 1);
+    auto* tabs = new QTabWidget(split);
+    for (int k = 0; k < 3; ++k) {
+        auto* text = new QPlainTextEdit(tabs);
+        text->setPlainText("Bienvenue");
+        tabs->addTab(text, "Onglet");
+    }
+    tabs->insertTab(2, new QWidget(tabs), "Image");
+    split->setSizes({290, 1160});
+    return window;
+}
+
+template <typename Build>
+void time_start(benchmark::State& state, Build&& build, const std::function<void()>& before = {}) {
+    for (auto _ : state) {
+        if (before) before();
+        const auto start = std::chrono::steady_clock::now();
+        {
+            auto window = build();
+            FirstFrame frame(window.get());
+            window->show();
+            frame.wait();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            state.SetIterationTime(took.count());
+            window->hide();
+        }
+        QApplication::processEvents();
+    }
+}
+
+void BM_start_bare_window(benchmark::State& state) {
+    time_start(state, [] { return bare_window(); });
+}
+
+void BM_start_warm_store(benchmark::State& state) {
+    testing::TempAppData appdata;
+    { RecipeDB first; }
+    time_start(state, [] { return std::make_unique<App>(); });
+}
+
+void BM_start_cold_store(benchmark::State& state) {
+    testing::TempAppData appdata;
+    time_start(state, [] { return std::make_unique<App>(); },
+               [&] { std::filesystem::remove_all(appdata.root() / "Orvaleine"); });
+}
+
+void BM_start_10000_rows(benchmark::State& state) {
+    testing::TempAppData appdata;
+    {
+        RecipeDB first;
+        bench::grow_store(first.conn, 10000);
+    }
+    time_start(state, [] { return std::make_unique<App>(); });
+}
+
+BENCHMARK(BM_start_bare_window)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_start_warm_store)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_start_cold_store)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_start_10000_rows)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+
+}  // namespace
+}  // namespace cuivrelle
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,169 @@
+// The results list as a model and a list view: its lines, its looks, a store of 10,000 rows, and a
+// row that another program deletes between the search and its selection.
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+#include <string>
+
+#include "support/temp_appdata.h"
+#include "ui/app.h"
+#include "ui/desktop.h"
+
+namespace cuivrelle {
+namespace {
+
+const QString VANISHED = QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche.");
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+class ResultsList : public ::testing::Test {
+protected:
+    void search(const QString& text) {
+        app.search_var->setText(text);
+        QTest::keyClick(app.search_var, Qt::Key_End);
+    }
+    void select(int line) { app.result_list->setCurrentIndex(app.result_list->model()->index(line, 0)); }
+    QString line(int k) { return app.result_list->model()->index(k, 0).data().toString(); }
+
+    testing::TempAppData appdata;
+    App app{std::make_unique<RecordingDesktop>()};
+};
+
+TEST_F(ResultsList, UniformLinesThatShowTheRowsWithTheListsLooks) {
+    auto* view = qobject_cast<QListView*>(app.findChild<QWidget*>(QStringLiteral("result_list")));
+    ASSERT_EQ(view, app.result_list);
+    EXPECT_TRUE(view->uniformItemSizes());
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    for (const char* look : {"background: #0F172A", "color: #E5E7EB", "::item:selected { background: #F59E0B; color: #111827; }",
+                             "outline: 0"}) {
+        EXPECT_TRUE(view->styleSheet().contains(QLatin1String(look))) << look;
+    }
+
+    search(QStringLiteral("pain"));
+    ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
+    for (std::size_t k = 0; k < app.rows.size(); ++k) {
+        const ResultRow& r = app.rows[k];
+        EXPECT_EQ(line(static_cast<int>(k)), q(r.country + " \u2022 " + r.title + "  [" + r.category + "]"));
+    }
+    EXPECT_EQ(line(0), QStringLiteral("France \u2022 Pain de campagne  [Boulangerie]"));
+    // Past the last line there is nothing, whatever is asked.
+    EXPECT_FALSE(app.result_list->model()->index(static_cast<int>(app.rows.size()), 0).data().isValid());
+
+    // The selection follows a click on a line, and the sheet shows that line's recipe whole.
+    const QRect second = app.result_list->visualRect(app.result_list->model()->index(1, 0));
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    QTest::mouseClick(app.result_list->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_TRUE(app.current.has_value());
+    EXPECT_EQ(app.current->id, app.rows[1].id);
+    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(q(app.rows[1].title + "\n")));
+    EXPECT_FALSE(app.current->ingredients.empty());
+}
+
+TEST_F(ResultsList, ARowDeletedSinceTheSearchIsSaidInThePanes) {
+    search(QStringLiteral("pain"));
+    ASSERT_GE(app.rows.size(), 3u);
+    const std::int64_t gone = *app.rows[2].id;
+    app.db->conn.exec("DELETE FROM recipes WHERE id = " + std::to_string(gone));
+
+    select(2);
+    EXPECT_FALSE(app.current.has_value());
+    for (QPlainTextEdit* pane : {app.recipe_text, app.steps_text, app.shop_text}) {
+        EXPECT_EQ(pane->toPlainText(), VANISHED);
+    }
+    // The quantity keys and the recalculation do not bring anything back, nor crash.
+    QTest::keyClick(app.qty_entry, Qt::Key_5);
+    EXPECT_FALSE(app.current.has_value());
+    EXPECT_EQ(app.recipe_text->toPlainText(), VANISHED);
+
+    // The other lines are still there.
+    select(0);
+    ASSERT_TRUE(app.current.has_value());
+    EXPECT_EQ(app.current->id, app.rows[0].id);
+    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(q(app.rows[0].title + "\n")));
+
+    // The next search no longer lists it.
+    search(QStringLiteral("pain"));
+    for (const ResultRow& r : app.rows) EXPECT_NE(r.id, gone);
+}
+
+TEST_F(ResultsList, TheFirstResultDeletedBeforeItsRendering) {
+    // Another program deletes every row between two searches: the list stays consistent.
+    search(QStringLiteral("poulet"));
+    ASSERT_FALSE(app.rows.empty());
+    app.db->conn.exec("DELETE FROM recipes");
+    select(static_cast<int>(app.rows.size()) - 1);
+    EXPECT_FALSE(app.current.has_value());
+    EXPECT_EQ(app.shop_text->toPlainText(), VANISHED);
+    search(QStringLiteral("poulet"));
+    EXPECT_TRUE(app.rows.empty());
+    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
+}
+
+TEST_F(ResultsList, AFailedReadOfTheSelectedRowIsSaidAndTheWindowCarriesOn) {
+    search(QStringLiteral("pain"));
+    ASSERT_GE(app.rows.size(), 2u);
+    // Another program takes the table away between the search and the choice of a line.
+    app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
+    EXPECT_NO_THROW(select(1));
+    EXPECT_FALSE(app.current.has_value());
+    EXPECT_EQ(app.steps_text->toPlainText(),
+              QStringLiteral("La recette n'a pas pu être lue dans la base de recettes. Réessaie."));
+
+    app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
+    select(0);
+    ASSERT_TRUE(app.current.has_value());
+    EXPECT_EQ(app.current->id, app.rows[0].id);
+}
+
+TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
+    testing::TempAppData appdata;
+    {
+        RecipeDB db;
+        db.conn.exec("BEGIN");
+        SQLite::Statement copy(db.conn,
+                               "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
+                               "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
+                               "shopping) SELECT title || ' ' || ?, country, region, category, type, difficulty, "
+                               "time, servings, yield_type, base_amount, target_unit, piece_count, keywords, "
+                               "ingredients, steps, tips, shopping FROM recipes WHERE id = ?");
+        for (int k = 116; k < 10000; ++k) {
+            copy.reset();
+            copy.bind(1, k);
+            copy.bind(2, k % 116 + 1);
+            copy.exec();
+        }
+        db.conn.exec("COMMIT");
+    }
+    App app(std::make_unique<RecordingDesktop>());
+    app.resize(1450, 900);
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
+    app.search_var->setText(QStringLiteral("a"));
+    QTest::keyClick(app.search_var, Qt::Key_End);
+    ASSERT_GT(app.rows.size(), 9000u);
+    ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
+
+    // The last line can be scrolled to and chosen; it shows its own recipe.
+    const QModelIndex last = app.result_list->model()->index(static_cast<int>(app.rows.size()) - 1, 0);
+    app.result_list->scrollToBottom();
+    EXPECT_EQ(app.result_list->verticalScrollBar()->value(), app.result_list->verticalScrollBar()->maximum());
+    EXPECT_TRUE(app.result_list->viewport()->rect().intersects(app.result_list->visualRect(last)));
+    app.result_list->setCurrentIndex(last);
+    ASSERT_TRUE(app.current.has_value());
+    EXPECT_EQ(app.current->id, app.rows.back().id);
+    EXPECT_EQ(app.current->title, app.rows.back().title);
+}
+
+}  // namespace
+}  // namespace cuivrelle
