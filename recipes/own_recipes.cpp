@@ -35,24 +35,8 @@ std::string guillemets(std::string_view title) {
 }
 
 void bind_record(SQLite::Statement& st, const Recipe& r) {
-    int i = 1;
-    st.bind(i++, r.title);
-    st.bind(i++, r.country);
-    st.bind(i++, r.region);
-    st.bind(i++, r.category);
-    st.bind(i++, r.type);
-    st.bind(i++, r.difficulty);
-    st.bind(i++, r.time);
-    st.bind(i++, r.servings);
-    st.bind(i++, r.yield_type);
-    st.bind(i++, r.base_amount);
-    st.bind(i++, r.target_unit);
-    st.bind(i++, static_cast<int64_t>(r.piece_count));
-    st.bind(i++, r.keywords);
-    st.bind(i++, r.ingredients);
-    st.bind(i++, r.steps);
-    st.bind(i++, r.tips);
-    st.bind(i++, r.shopping);
+    st.bind(1, r.title);
+    bind_recipe_fields(st, r, 2);
 }
 
 bool is_space(char32_t c) {

@@ -80,26 +80,6 @@ private:
     bool done_ = false;
 };
 
-// Binds the 16 fields from country to shopping, starting at parameter `first`.
-void bind_fields(SQLite::Statement& st, const Recipe& r, int first) {
-    int i = first;
-    st.bind(i++, r.country);
-    st.bind(i++, r.region);
-    st.bind(i++, r.category);
-    st.bind(i++, r.type);
-    st.bind(i++, r.difficulty);
-    st.bind(i++, r.time);
-    st.bind(i++, r.servings);
-    st.bind(i++, r.yield_type);
-    st.bind(i++, r.base_amount);
-    st.bind(i++, r.target_unit);
-    st.bind(i++, static_cast<int64_t>(r.piece_count));
-    st.bind(i++, r.keywords);
-    st.bind(i++, r.ingredients);
-    st.bind(i++, r.steps);
-    st.bind(i++, r.tips);
-    st.bind(i++, r.shopping);
-}
 
 bool same_text(const SQLite::Column& column, const std::string& value) {
     return column.isText() && static_cast<std::size_t>(column.getBytes()) == value.size() &&
@@ -129,7 +109,7 @@ bool holds_fields(SQLite::Statement& row, const Recipe& r) {
 void insert_recipe(SQLite::Statement& insert, const Recipe& r) {
     insert.reset();
     insert.bind(1, r.title);
-    bind_fields(insert, r, 2);
+    bind_recipe_fields(insert, r, 2);
     insert.exec();
 }
 
@@ -142,6 +122,26 @@ std::string read_text(SQLite::Statement& row, int index, const char* fallback) {
 }
 
 }  // namespace
+
+void bind_recipe_fields(SQLite::Statement& st, const Recipe& r, int first) {
+    int i = first;
+    st.bind(i++, r.country);
+    st.bind(i++, r.region);
+    st.bind(i++, r.category);
+    st.bind(i++, r.type);
+    st.bind(i++, r.difficulty);
+    st.bind(i++, r.time);
+    st.bind(i++, r.servings);
+    st.bind(i++, r.yield_type);
+    st.bind(i++, r.base_amount);
+    st.bind(i++, r.target_unit);
+    st.bind(i++, static_cast<int64_t>(r.piece_count));
+    st.bind(i++, r.keywords);
+    st.bind(i++, r.ingredients);
+    st.bind(i++, r.steps);
+    st.bind(i++, r.tips);
+    st.bind(i++, r.shopping);
+}
 
 StoreError::StoreError(const std::filesystem::path& db_path, const std::string& cause)
     : StoreError(db_path, cause, StoreCause::Other) {}
@@ -306,7 +306,7 @@ void RecipeDB::init_db() {
         SQLite::Statement update(conn, UPDATE_RECIPE_BY_ID);
         for (const auto& [id, k] : stale) {
             update.reset();
-            bind_fields(update, RECIPES[k], 1);
+            bind_recipe_fields(update, RECIPES[k], 1);
             update.bind(17, id);
             update.exec();
         }

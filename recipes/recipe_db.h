@@ -83,6 +83,9 @@ private:
 // The score that the search gives a row for a query, or nothing when the row lacks a query word.
 std::optional<long> search_score(std::string_view query, const Recipe& recipe);
 
+// Binds the 16 fields from country to shopping of a row, starting at parameter `first`.
+void bind_recipe_fields(SQLite::Statement& st, const Recipe& r, int first);
+
 // The SELECT that reads whole rows in record order, whatever the physical column order.
 inline constexpr const char* SELECT_ALL_ROWS =
     "SELECT id,title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"

@@ -20,10 +20,10 @@ void App::show_selected() {
     std::optional<Recipe> whole;
     try {
         if (const std::optional<std::int64_t> id = rows[static_cast<std::size_t>(index)].id) whole = db->read_row(*id);
-    } catch (const std::exception&) {
-        // An exception must not cross the event loop: the panes say it, the next event runs normally.
-        current.reset();
-        clear_tabs(QStringLiteral("La recette n'a pas pu être lue dans la base de recettes. Réessaie."));
+    } catch (const std::exception& e) {
+        // An exception must not cross the event loop: as for a failed search, the window is left with
+        // no recipe and the panes say what failed; the next key searches again.
+        show_store_read_failure(e);
         return;
     }
     if (!whole) {

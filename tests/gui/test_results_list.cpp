@@ -117,10 +117,16 @@ TEST_F(ResultsList, AFailedReadOfTheSelectedRowIsSaidAndTheWindowCarriesOn) {
     app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
     EXPECT_NO_THROW(select(1));
     EXPECT_FALSE(app.current.has_value());
-    EXPECT_EQ(app.steps_text->toPlainText(),
-              QStringLiteral("La recette n'a pas pu être lue dans la base de recettes. Réessaie."));
+    EXPECT_TRUE(app.rows.empty());
+    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
+    const QString said = app.steps_text->toPlainText();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu."))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromStdString(app.db->db_path.string()))) << said.toStdString();
+    EXPECT_EQ(app.recipe_text->toPlainText(), said);
 
     app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
+    search(QStringLiteral("pain"));
+    ASSERT_GE(app.rows.size(), 2u);
     select(0);
     ASSERT_TRUE(app.current.has_value());
     EXPECT_EQ(app.current->id, app.rows[0].id);
