@@ -1,3 +1,4 @@
+#include "support/shell.h"
 #include "export/pdf_writer.h"
 
 #include <fcntl.h>
@@ -27,6 +28,9 @@
 #include "support/temp_appdata.h"
 
 namespace {
+
+using cuivrelle::testing::quoted;
+using cuivrelle::testing::run;
 
 namespace fs = std::filesystem;
 using cuivrelle::build_basic_pdf;
@@ -720,28 +724,6 @@ TEST(PdfBuild, LengthCountsTheEncodedBytes) {
 }
 
 // --- Real readers --------------------------------------------------------------------------------
-
-std::string quoted(const fs::path& path) {
-    std::string out = "'";
-    for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs a shell command and gives its standard output; `status` is the exit status.
-std::string run(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
-}
 
 void require_tool(const std::string& tool) {
     ASSERT_EQ(std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()), 0)

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "export/page_layout.h"
 #include "export/print_pages.h"
 #include "support/temp_appdata.h"
@@ -39,34 +40,15 @@ static void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
+using cuivrelle::testing::quoted;
+using cuivrelle::testing::run;
+
 using cuivrelle::App;
 using cuivrelle::RecordingDesktop;
 namespace fs = std::filesystem;
 
 QString qpath(const fs::path& path) {
     return QString::fromStdString(path.string());
-}
-
-std::string quoted(const fs::path& path) {
-    std::string out = "'";
-    for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs a shell command and gives its standard output; `status` is the exit status.
-std::string run(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {

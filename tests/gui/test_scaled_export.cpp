@@ -13,35 +13,25 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
 
 namespace {
 
+using cuivrelle::testing::quoted;
+using cuivrelle::testing::run;
+
 namespace fs = std::filesystem;
 using cuivrelle::App;
 using cuivrelle::RecordingDesktop;
 
-std::string quoted(const fs::path& path) {
-    std::string out = "'";
-    for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The lines pdftotext reads back, empty ones left out.
 std::vector<std::string> pdf_lines(const fs::path& pdf) {
-    std::string output;
-    FILE* pipe = ::popen(("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "pdftotext did not start";
-        return {};
-    }
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    int status = 0;
+    const std::string output = run("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1", status);
+    EXPECT_EQ(status, 0) << output;
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = output.find_first_of("\n\f", start)) != std::string::npos; start = end + 1) {
@@ -82,8 +72,9 @@ protected:
         desktop().save_answer = QString::fromStdString(target.string());
         app.export_pdf_simple();
         EXPECT_EQ(desktop().messages.size(), 1U);
-        if (!desktop().messages.empty())
+        if (!desktop().messages.empty()) {
             EXPECT_EQ(desktop().messages.back().kind, QStringLiteral("information"));
+        }
         desktop().messages.clear();
         return pdf_lines(target);
     }
