@@ -47,11 +47,6 @@ Recipe own_sample() {
     return normalized_own_recipe(r);
 }
 
-std::vector<Recipe> without_ids(std::vector<Recipe> recipes) {
-    for (Recipe& r : recipes) r.id.reset();
-    return recipes;
-}
-
 TEST(ExchangeRoundTrip, ExportThenImportGivesTheSameRecipes) {
     Recipe decimals = own_sample();
     decimals.title = "Sauce verte";
