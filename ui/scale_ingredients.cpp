@@ -458,6 +458,22 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
         m.replacement += agree(reader.text.substr(word.first, word.second - word.first), plural);
         m.end = word.second;
     };
+    // "1 jaune d'œuf", "3 jaunes d'œufs": the egg that such a part comes from follows the number too.
+    if (unit->folded.empty()) {
+        const std::u32string part = fold(agree(unit_text, false));
+        if (part == U"jaune" || part == U"blanc") {
+            const std::size_t space_end = reader.skip_horizontal_space(m.end);
+            for (const std::string_view elision : {std::string_view("d'"), std::string_view("d\xE2\x80\x99")}) {
+                if (space_end == m.end || !reader.text.substr(space_end).starts_with(elision)) continue;
+                const std::size_t egg_begin = space_end + elision.size();
+                const auto egg_end = reader.match_word(egg_begin);
+                if (egg_end && fold(agree(reader.text.substr(egg_begin, *egg_end - egg_begin), false)) == U"œuf") {
+                    agree_word({egg_begin, *egg_end});
+                }
+                break;
+            }
+        }
+    }
     // "2 petites bottes": the noun after such an adjective agrees too.
     if (unit->folded.empty() && listed(ADJECTIVES, fold(unit_text))) {
         if (const auto noun = word_after(m.end)) agree_word(*noun);
