@@ -94,7 +94,8 @@ void set_pane_text(QPlainTextEdit* pane, const QString& text) {
     // for a row of many megabytes). Texts of a usual size are written every time, as they always were.
     const QTextDocument* document = pane->document();
     const QVariant shown = pane->property(kShownSource);
-    if (text.size() >= PANE_KEEP_THRESHOLD && shown.isValid() && pane->property(kShownDocument).value<quintptr>() == reinterpret_cast<quintptr>(document) &&
+    if (text.size() >= PANE_KEEP_THRESHOLD && shown.isValid() &&
+        pane->property(kShownDocument).value<quintptr>() == reinterpret_cast<quintptr>(document) &&
         pane->property(kShownRevision).toInt() == document->revision() && shown.toString() == text) {
         return;
     }
