@@ -458,6 +458,24 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
         m.replacement += agree(reader.text.substr(word.first, word.second - word.first), plural);
         m.end = word.second;
     };
+    // "1 jaune d'œuf", "3 jaunes d'œufs": the egg that such a part comes from follows the number too.
+    if (unit->folded.empty()) {
+        const std::u32string part = fold(agree(unit_text, false));
+        if (part == U"jaune" || part == U"blanc") {
+            const std::size_t space_end = reader.skip_horizontal_space(m.end);
+            for (const std::string_view elision :
+                 {std::string_view("d'"), std::string_view("d\xE2\x80\x99")}) {
+                if (space_end == m.end || !reader.text.substr(space_end).starts_with(elision)) continue;
+                const std::size_t egg_begin = space_end + elision.size();
+                const auto egg_end = reader.match_word(egg_begin);
+                if (egg_end &&
+                    fold(agree(reader.text.substr(egg_begin, *egg_end - egg_begin), false)) == U"œuf") {
+                    agree_word({egg_begin, *egg_end});
+                }
+                break;
+            }
+        }
+    }
     // "2 petites bottes": the noun after such an adjective agrees too.
     if (unit->folded.empty() && listed(ADJECTIVES, fold(unit_text))) {
         if (const auto noun = word_after(m.end)) agree_word(*noun);
@@ -574,10 +592,26 @@ std::optional<QuantityScaling> quantity_scaling(const Recipe& recipe, std::strin
     return QuantityScaling{*wanted, base, factor};
 }
 
+namespace {
+
+// The unit after an amount: its first word agrees with the amount ("1 personne", "2 personnes"),
+// except the measures that never vary ("500 g de pâte", "1 L de crème").
+std::string unit_for(const std::string& unit, double amount) {
+    if (unit.empty()) return "";
+    const std::size_t first_end = std::min(unit.find(' '), unit.size());
+    const std::string_view first = std::string_view(unit).substr(0, first_end);
+    static constexpr std::u32string_view MEASURES[] = {U"kg", U"g", U"mg", U"l", U"dl", U"cl", U"ml"};
+    if (listed(MEASURES, fold(first))) return " " + unit;
+    return " " + agree(first, amount >= 2) + unit.substr(first_end);
+}
+
+}  // namespace
+
 std::string recalculated_line(const Recipe& recipe, const QuantityScaling& scaling) {
-    const std::string unit = recipe.target_unit.empty() ? "" : " " + recipe.target_unit;
-    return "Quantités recalculées pour " + format_number_fr(scaling.wanted) + unit +
-           " (recette de base : " + format_number_fr(scaling.base) + unit + ")";
+    return "Quantités recalculées pour " + format_number_fr(scaling.wanted) +
+           unit_for(recipe.target_unit, scaling.wanted) +
+           " (recette de base : " + format_number_fr(scaling.base) +
+           unit_for(recipe.target_unit, scaling.base) + ")";
 }
 
 }  // namespace cuivrelle

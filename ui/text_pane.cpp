@@ -2,12 +2,20 @@
 
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QVariant>
 
 #include <optional>
 
 namespace cuivrelle {
 
 namespace {
+
+// What set_pane_text last wrote into a pane: the text it was given, and the document and its
+// revision right after, so that any later change of the pane by other means is noticed.
+constexpr const char* kShownSource = "cuivrelle_shown_source";
+constexpr const char* kShownDocument = "cuivrelle_shown_document";
+constexpr const char* kShownRevision = "cuivrelle_shown_revision";
 
 bool is_paragraph_end(QChar c) {
     return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
@@ -81,7 +89,20 @@ QString list_line_text(const QString& line, qsizetype limit) {
 }
 
 void set_pane_text(QPlainTextEdit* pane, const QString& text) {
+    // Every key of the search shows the current recipe again. When the pane already holds this very
+    // text, untouched since, and the text is long, laying it out again would only cost time (seconds
+    // for a row of many megabytes). Texts of a usual size are written every time, as they always were.
+    const QTextDocument* document = pane->document();
+    const QVariant shown = pane->property(kShownSource);
+    if (text.size() >= PANE_KEEP_THRESHOLD && shown.isValid() &&
+        pane->property(kShownDocument).value<quintptr>() == reinterpret_cast<quintptr>(document) &&
+        pane->property(kShownRevision).toInt() == document->revision() && shown.toString() == text) {
+        return;
+    }
     pane->setPlainText(pane_text(text));
+    pane->setProperty(kShownSource, text);
+    pane->setProperty(kShownDocument, QVariant::fromValue(reinterpret_cast<quintptr>(pane->document())));
+    pane->setProperty(kShownRevision, pane->document()->revision());
 }
 
 }  // namespace cuivrelle

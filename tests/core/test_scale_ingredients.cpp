@@ -168,6 +168,9 @@ const FactorCase FACTOR_CASES[] = {
     {"adjectives_after_plural", "2 citrons verts\n4 tomates bien mûres", "1 citron vert\n2 tomates bien mûres",
      "3 citrons verts\n6 tomates bien mûres", "4 citrons verts\n8 tomates bien mûres",
      "6 citrons verts\n12 tomates bien mûres"},
+    {"egg_parts", "1 jaune d'œuf\n3 jaunes d'œufs\n2 blancs d’œufs",
+     "0,5 jaune d'œuf\n1,5 jaune d'œuf\n1 blanc d’œuf", "1,5 jaune d'œuf\n4,5 jaunes d'œufs\n3 blancs d’œufs",
+     "2 jaunes d'œufs\n6 jaunes d'œufs\n4 blancs d’œufs", "3 jaunes d'œufs\n9 jaunes d'œufs\n6 blancs d’œufs"},
     {"listed_unit_agrees", "1 œuf\n2 œufs", "0,5 œuf\n1 œuf", "1,5 œuf\n3 œufs", "2 œufs\n4 œufs", "3 œufs\n6 œufs"},
     // Units that do not vary.
     {"units_that_do_not_vary", "10 g sel\n10 cl lait\n1 c. à soupe huile\n1 c. à s. miel\n1 x 250 g",

@@ -94,6 +94,23 @@ TEST(WantedQuantity, RecalculatedLineUsesTheFrenchDisplayAndTheUnit) {
               "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)");
     EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "4.50")),
               "Quantités recalculées pour 4,5 croissants (recette de base : 12 croissants)");
+    // The unit agrees with each number; measures stay as they are.
+    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1")),
+              "Quantités recalculées pour 1 croissant (recette de base : 12 croissants)");
+    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1,5")),
+              "Quantités recalculées pour 1,5 croissant (recette de base : 12 croissants)");
+    r.target_unit = "personne";
+    r.base_amount = 1;
+    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "4")),
+              "Quantités recalculées pour 4 personnes (recette de base : 1 personne)");
+    r.target_unit = "g de pâte";
+    r.base_amount = 500;
+    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1")),
+              "Quantités recalculées pour 1 g de pâte (recette de base : 500 g de pâte)");
+    r.target_unit = "L de crème";
+    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1")),
+              "Quantités recalculées pour 1 L de crème (recette de base : 500 L de crème)");
+    r.base_amount = 12;
     r.target_unit = "";
     EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "24")),
               "Quantités recalculées pour 24 (recette de base : 12)");

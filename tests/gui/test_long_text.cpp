@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,38 @@ TEST(PaneText, LongParagraphsAreCutIntoPartsThatKeepEveryCharacter) {
     }
 }
 
+TEST(SetPaneText, TheSameTextAgainLeavesThePaneAsItIsAndAnyOtherChangeIsWrittenOver) {
+    QPlainTextEdit pane;
+    pane.resize(300, 100);
+    const QString text = QStringLiteral("Tarte Tatin\n") + QStringLiteral("ligne de la recette\n").repeated(5000);
+    ASSERT_GE(text.size(), cuivrelle::PANE_KEEP_THRESHOLD);
+    // A text of a usual size is written every time.
+    const QString short_text = QStringLiteral("Tarte Tatin\nPays : France");
+    cuivrelle::set_pane_text(&pane, short_text);
+    const int short_revision = pane.document()->revision();
+    cuivrelle::set_pane_text(&pane, short_text);
+    EXPECT_NE(pane.document()->revision(), short_revision);
+    cuivrelle::set_pane_text(&pane, text);
+    pane.show();
+    QApplication::processEvents();
+    const int revision = pane.document()->revision();
+    pane.verticalScrollBar()->setValue(50);
+    cuivrelle::set_pane_text(&pane, text);
+    EXPECT_EQ(pane.document()->revision(), revision);
+    EXPECT_EQ(pane.verticalScrollBar()->value(), 50) << "the reader was sent back to the top";
+    // Another text, or the same one after the pane was changed by other means, is written.
+    cuivrelle::set_pane_text(&pane, QStringLiteral("Autre recette"));
+    EXPECT_EQ(pane.toPlainText(), QStringLiteral("Autre recette"));
+    cuivrelle::set_pane_text(&pane, text);
+    EXPECT_EQ(pane.toPlainText(), text);
+    pane.setPlainText(QStringLiteral("écrit ailleurs"));
+    cuivrelle::set_pane_text(&pane, text);
+    EXPECT_EQ(pane.toPlainText(), text);
+    pane.appendPlainText(QStringLiteral("ajout"));
+    cuivrelle::set_pane_text(&pane, text);
+    EXPECT_EQ(pane.toPlainText(), text);
+}
+
 TEST(ListLineText, LongLinesEndWithAnEllipsisAndShortOnesStay) {
     const QString emoji = QStringLiteral("\U0001F37D");
     EXPECT_EQ(cuivrelle::list_line_text(QStringLiteral("France \u2022 Tarte  [Pâtisserie]"), 1000),
@@ -178,6 +211,27 @@ TEST_F(LongRow, MillionCharacterIngredientLineIsShownWholeAndTheWindowAnswersThe
     const QString sheet = QString::fromStdString(cuivrelle::recipe_sheet_text(*app->current));
     EXPECT_TRUE(only_line_feeds_added(sheet, app->recipe_text->toPlainText()));
     EXPECT_LT(shown_ms, GENEROUS_MS);
+    EXPECT_LT(answer_next_key(), GENEROUS_MS);
+}
+
+// Every key of the search shows the current recipe again: a row of ten million characters that
+// stays the current one is not laid out again at each key (that took over a second per key).
+TEST_F(LongRow, TenMegabyteRowThatStaysCurrentIsNotLaidOutAgainAtEachKey) {
+    add_row("Gâteau géant", "250 g " + std::string(10000000, 'x'));
+    open_window();
+    search_and_show();
+    ASSERT_TRUE(app->current.has_value());
+    ASSERT_EQ(app->current->title, "Gâteau géant");
+    const int revision = app->recipe_text->document()->revision();
+    const int scrolled = app->recipe_text->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    app->search_var->setText(QStringLiteral("zzcopi"));
+    app->search_recipes();
+    QApplication::processEvents();
+    ASSERT_TRUE(app->current.has_value());
+    EXPECT_EQ(app->current->title, "Gâteau géant");
+    EXPECT_EQ(app->recipe_text->document()->revision(), revision);
+    EXPECT_EQ(app->recipe_text->verticalScrollBar()->value(), scrolled);
     EXPECT_LT(answer_next_key(), GENEROUS_MS);
 }
 
