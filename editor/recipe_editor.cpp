@@ -63,6 +63,11 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
     };
     form_ = new RecipeForm(&app_, heading, initial, save);
     form_->setAttribute(Qt::WA_DeleteOnClose);
+    RecipeForm* form = form_;
+    form_->set_discard_question([this, form] {
+        return app_.desktop().confirm(form, QStringLiteral("Recette"),
+                                      QStringLiteral("Abandonner les changements de cette recette ?"));
+    });
     form_->open();
 }
 

@@ -220,7 +220,23 @@ RecipeForm::RecipeForm(QWidget* parent, const QString& heading, const Recipe& in
     connect(unit_, &QLineEdit::textChanged, this, [this] { update_yield_label(); });
 
     set_fields(initial);
+    opened_with_ = recipe();
     title_->setFocus();
+}
+
+bool RecipeForm::changed() const {
+    const Recipe now = recipe();
+    // An amount that is not a number reads as NaN, which equals nothing: compare it as text.
+    const auto same_amount = [](double a, double b) { return a == b || (a != a && b != b); };
+    Recipe a = now, b = opened_with_;
+    const bool amounts = same_amount(a.base_amount, b.base_amount);
+    a.base_amount = b.base_amount = 0;
+    return !(amounts && a == b);
+}
+
+void RecipeForm::reject() {
+    if (ask_discard_ && changed() && !ask_discard_()) return;
+    QDialog::reject();
 }
 
 Recipe RecipeForm::recipe() const {

@@ -34,10 +34,19 @@ public:
     // What "Enregistrer" does.
     void save();
 
+    // Asked before fields that were changed are given up (Annuler, Échap, closing the window);
+    // true lets the form close. Without one, the form closes at once.
+    void set_discard_question(std::function<bool()> ask) { ask_discard_ = std::move(ask); }
+    // Whether a field differs from what the form opened with.
+    bool changed() const;
+    void reject() override;
+
 private:
     void update_yield_label();
 
     SaveFunction save_;
+    std::function<bool()> ask_discard_;
+    Recipe opened_with_;
     QLineEdit* title_ = nullptr;
     QComboBox* country_ = nullptr;
     QLineEdit* region_ = nullptr;

@@ -161,6 +161,32 @@ TEST_F(RecipeEditing, NewRecipeIsSavedThenFoundAndSelected) {
     EXPECT_TRUE(form() == nullptr || !form()->isVisible());
 }
 
+TEST_F(RecipeEditing, GivingUpChangedFieldsIsAskedFirst) {
+    // An untouched form closes at once, without a question.
+    trigger(QStringLiteral("Nouvelle recette…"));
+    ASSERT_NE(form(), nullptr);
+    QTest::keyClick(form(), Qt::Key_Escape);
+    EXPECT_TRUE(desktop().confirmations.empty());
+    EXPECT_FALSE(form() != nullptr && form()->isVisible());
+
+    // Typed fields: Escape asks; "Non" keeps the form and what was typed, "Oui" closes it.
+    trigger(QStringLiteral("Nouvelle recette…"));
+    ASSERT_NE(form(), nullptr);
+    set_line("title_field", QStringLiteral("Soupe de Mamie"));
+    desktop().confirm_answer = false;
+    QTest::keyClick(form(), Qt::Key_Escape);
+    ASSERT_EQ(desktop().confirmations.size(), 1U);
+    ASSERT_NE(form(), nullptr);
+    EXPECT_TRUE(form()->isVisible());
+    EXPECT_EQ(line("title_field")->text(), QStringLiteral("Soupe de Mamie"));
+
+    desktop().confirm_answer = true;
+    form()->findChild<QPushButton*>("cancel_button")->click();
+    EXPECT_EQ(desktop().confirmations.size(), 2U);
+    EXPECT_FALSE(form() != nullptr && form()->isVisible());
+    EXPECT_EQ(rows(), static_cast<long>(cuivrelle::RECIPES.size()));
+}
+
 TEST_F(RecipeEditing, SavedRecipeIsShownEvenWhenTheFiltersWouldHideIt) {
     app->country_var->setCurrentIndex(app->country_var->findText(QStringLiteral("Italie")));
     trigger(QStringLiteral("Nouvelle recette…"));
