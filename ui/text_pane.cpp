@@ -1,6 +1,10 @@
 #include "ui/text_pane.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVariant>
 #include <QTextBoundaryFinder>
 
 #include <optional>
@@ -81,7 +85,27 @@ QString list_line_text(const QString& line, qsizetype limit) {
 }
 
 void set_pane_text(QPlainTextEdit* pane, const QString& text) {
-    pane->setPlainText(pane_text(text));
+    // A keystroke that keeps the same recipe first gives the same texts again: the pane is then put
+    // back as setting its text would leave it (the cursor at the start, nothing selected, scrolled to
+    // the top), without laying the text out anew, and tells its watchers that its text was set, as
+    // a fill does. Only when nothing changed the pane since it was set.
+    static const char* const SHOWN = "cuivrelle_shown_text";
+    static const char* const REVISION = "cuivrelle_shown_revision";
+    QString shown = pane_text(text);
+    QTextDocument* document = pane->document();
+    const QVariant before = pane->property(SHOWN);
+    if (before.isValid() && pane->property(REVISION).toInt() == document->revision() &&
+        !document->isUndoAvailable() && !document->isRedoAvailable() && !document->isModified() &&
+        before.toString() == shown) {
+        pane->setTextCursor(QTextCursor(document));
+        pane->horizontalScrollBar()->setValue(0);
+        pane->verticalScrollBar()->setValue(0);
+        emit pane->textChanged();
+        return;
+    }
+    pane->setPlainText(shown);
+    pane->setProperty(SHOWN, shown);
+    pane->setProperty(REVISION, document->revision());
 }
 
 }  // namespace cuivrelle
