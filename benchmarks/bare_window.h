@@ -185,4 +185,39 @@ inline std::unique_ptr<QMainWindow> bare_window() {
     return window;
 }
 
+// A plainer yardstick: the main kinds of widgets, with no style sheet, no fonts of the window's own,
+// no emoji and no menus.
+inline std::unique_ptr<QMainWindow> plain_window() {
+    auto window = std::make_unique<QMainWindow>();
+    window->resize(1450, 900);
+    auto* split = new QSplitter(window.get());
+    window->setCentralWidget(split);
+    auto* left = new QFrame(split);
+    auto* layout = new QVBoxLayout(left);
+    layout->addWidget(new QLabel("Recherche intelligente", left));
+    layout->addWidget(new QLabel("Tape une recette", left));
+    layout->addWidget(new QLineEdit(left));
+    for (int k = 0; k < 2; ++k) {
+        layout->addWidget(new QLabel("Filtre", left));
+        auto* box = new QComboBox(left);
+        box->addItems({"Tous", "France", "Italie"});
+        layout->addWidget(box);
+    }
+    layout->addWidget(new QLineEdit(left));
+    for (int k = 0; k < 4; ++k) layout->addWidget(new QPushButton("Bouton", left));
+    auto* list = new QListView(left);
+    list->setModel(new QStringListModel(list));
+    list->setUniformItemSizes(true);
+    layout->addWidget(list, 1);
+    auto* tabs = new QTabWidget(split);
+    for (int k = 0; k < 3; ++k) {
+        auto* text = new QPlainTextEdit(tabs);
+        text->setPlainText("Bienvenue");
+        tabs->addTab(text, "Onglet");
+    }
+    tabs->insertTab(2, new QWidget(tabs), "Image");
+    split->setSizes({290, 1160});
+    return window;
+}
+
 }  // namespace cuivrelle::bench

@@ -3,6 +3,7 @@
 // otherwise. The store is the one under APPDATA, as for the program itself.
 //
 //   bench_first_frame bare          the bare window of bare_window.h
+//   bench_first_frame plain         the plainer window of bare_window.h (no look of the window's own)
 //   bench_first_frame app           the real window, started as the program starts it
 //   bench_first_frame cold          the same, after removing the store (it is created and seeded)
 //   bench_first_frame grow N        fills the store up to N rows and ends (no window)
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
         cuivrelle::bench::grow_store(db.conn, std::atoi(argv[2]));
         return 0;
     }
-    if (mode != "bare" && mode != "app" && mode != "cold") {
-        std::fprintf(stderr, "usage: %s bare|app|cold|grow N\n", argv[0]);
+    if (mode != "bare" && mode != "plain" && mode != "app" && mode != "cold") {
+        std::fprintf(stderr, "usage: %s bare|plain|app|cold|grow N\n", argv[0]);
         return 2;
     }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Orvaleine"));
     if (mode == "bare") {
         auto window = cuivrelle::bench::bare_window();
+        return show_once(window);
+    }
+    if (mode == "plain") {
+        auto window = cuivrelle::bench::plain_window();
         return show_once(window);
     }
     cuivrelle::install_french_locale(application);
