@@ -53,20 +53,28 @@ void report_spread(benchmark::State& state, std::vector<double>& seconds) {
     state.counters["frames"] = at(0.5) / 16.7;
 }
 
-void keystroke(benchmark::State& state, const char* query) {
+void release_key(App& app, QChar key) {
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(app.search_var, &release);
+}
+
+// Each round starts from `from` (searched first) or from `query` less its last letter, then the field
+// gets `query`.
+void keystroke(benchmark::State& state, const char* query, const char* from = nullptr) {
     App& app = *window(static_cast<int>(state.range(0))).app;
     const QString text = QString::fromUtf8(query);
     const QChar last = text.back();
-    // Each round starts from the text less its last letter, as when typing it.
-    const QString before = text.left(text.size() - 1);
+    // By default the text less its last letter, as when typing it. That search is not run again,
+    // so the panes mostly show the recipe that the query brings first already.
+    const QString before = from != nullptr ? QString::fromUtf8(from) : text.left(text.size() - 1);
     std::vector<double> seconds;
     for (auto _ : state) {
         app.search_var->setText(before);
+        if (from != nullptr) release_key(app, before.back());
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
         app.search_var->setText(text);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(last));
-        QApplication::sendEvent(app.search_var, &release);
+        release_key(app, last);
         QApplication::processEvents();  // layout and repaint of everything the search changed
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
@@ -81,6 +89,8 @@ void BM_keystroke_a(benchmark::State& state) { keystroke(state, "a"); }
 void BM_keystroke_pain(benchmark::State& state) { keystroke(state, "pain"); }
 void BM_keystroke_creme_brulee(benchmark::State& state) { keystroke(state, "creme brulee"); }
 void BM_keystroke_poulet(benchmark::State& state) { keystroke(state, "poulet"); }
+// From the results of "poulet" to those of "pain": another recipe first, every pane filled anew.
+void BM_keystroke_other_recipe(benchmark::State& state) { keystroke(state, "pain", "poulet"); }
 
 // Argument: rows in the store.
 #define KEYSTROKE(name) \
@@ -90,6 +100,7 @@ KEYSTROKE(BM_keystroke_a);
 KEYSTROKE(BM_keystroke_pain);
 KEYSTROKE(BM_keystroke_creme_brulee);
 KEYSTROKE(BM_keystroke_poulet);
+KEYSTROKE(BM_keystroke_other_recipe);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// From nothing to the first frame: the real window against a bare window built from the same kinds
-// of widgets, with a store that exists (warm), one that must be created and seeded (cold) and one of
+// From nothing to the first frame: the real window against the bare window of bare_window.h (and a
+// plainer one), with a store that exists (warm), one that must be created and seeded (cold) and one of
 // 10,000 rows. Qt's offscreen platform; each round builds, shows and paints the window once.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "bare_window.h"
 #include "bench_stores.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
@@ -49,40 +50,6 @@ private:
     bool painted_ = false;
 };
 
-// The widgets of the real window, empty, with no store, no style sheet of its own and no picture.
-std::unique_ptr<QMainWindow> bare_window() {
-    auto window = std::make_unique<QMainWindow>();
-    window->resize(1450, 900);
-    auto* split = new QSplitter(window.get());
-    window->setCentralWidget(split);
-    auto* left = new QFrame(split);
-    auto* layout = new QVBoxLayout(left);
-    layout->addWidget(new QLabel("Recherche intelligente", left));
-    layout->addWidget(new QLabel("Tape une recette", left));
-    layout->addWidget(new QLineEdit(left));
-    for (int k = 0; k < 2; ++k) {
-        layout->addWidget(new QLabel("Filtre", left));
-        auto* box = new QComboBox(left);
-        box->addItems({"Tous", "France", "Italie"});
-        layout->addWidget(box);
-    }
-    layout->addWidget(new QLineEdit(left));
-    for (int k = 0; k < 4; ++k) layout->addWidget(new QPushButton("Bouton", left));
-    auto* list = new QListView(left);
-    list->setModel(new QStringListModel(list));
-    list->setUniformItemSizes(true);
-    layout->addWidget(list, 1);
-    auto* tabs = new QTabWidget(split);
-    for (int k = 0; k < 3; ++k) {
-        auto* text = new QPlainTextEdit(tabs);
-        text->setPlainText("Bienvenue");
-        tabs->addTab(text, "Onglet");
-    }
-    tabs->insertTab(2, new QWidget(tabs), "Image");
-    split->setSizes({290, 1160});
-    return window;
-}
-
 template <typename Build>
 void time_start(benchmark::State& state, Build&& build, const std::function<void()>& before = {}) {
     for (auto _ : state) {
@@ -101,8 +68,12 @@ void time_start(benchmark::State& state, Build&& build, const std::function<void
     }
 }
 
+void BM_start_plain_window(benchmark::State& state) {
+    time_start(state, [] { return bench::plain_window(); });
+}
+
 void BM_start_bare_window(benchmark::State& state) {
-    time_start(state, [] { return bare_window(); });
+    time_start(state, [] { return bench::bare_window(); });
 }
 
 void BM_start_warm_store(benchmark::State& state) {
@@ -126,6 +97,7 @@ void BM_start_10000_rows(benchmark::State& state) {
     time_start(state, [] { return std::make_unique<App>(); });
 }
 
+BENCHMARK(BM_start_plain_window)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_start_bare_window)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_start_warm_store)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_start_cold_store)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);

@@ -5,10 +5,12 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <algorithm>
-#include <deque>
-#include <future>
+#include <condition_variable>
+#include <exception>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -168,8 +170,10 @@ struct Chunk {
     std::string texts;
     std::vector<Row> rows;
 
+    // The body is written joined, as join_body would give it, straight from its pieces.
     void add(std::optional<std::int64_t> id, std::string_view title, std::string_view country,
-             std::string_view category, std::string_view keywords, std::string_view body) {
+             std::string_view region, std::string_view category, std::string_view type, std::string_view keywords,
+             std::string_view ingredients) {
         Row row{id, 0, 0, 0, 0, 0, 0};
         const auto put = [&](std::string_view text) {
             const auto at = static_cast<std::uint32_t>(texts.size());
@@ -180,11 +184,28 @@ struct Chunk {
         row.country = put(country);
         row.category = put(category);
         row.keywords = put(keywords);
-        row.body = put(body);
+        row.body = put(country);
+        for (const std::string_view piece : {region, category, type, ingredients}) {
+            texts += ' ';
+            texts.append(piece);
+        }
         row.end = static_cast<std::uint32_t>(texts.size());
         rows.push_back(row);
     }
 };
+
+// The order of the results: higher score first, then country, family and title by code point (the
+// byte order of UTF-8, which std::string compares by), then the id, which decides what the whole
+// row would.
+bool ranks_before(const ResultRow& a, const ResultRow& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (const int c = a.country.compare(b.country)) return c < 0;
+    if (const int c = a.category.compare(b.category)) return c < 0;
+    if (const int c = a.title.compare(b.title)) return c < 0;
+    return a.id < b.id;
+}
+
+std::vector<ResultRow> ranked(std::vector<ResultRow> kept);
 
 std::vector<ResultRow> fold_chunk(const Query& q, const Chunk& chunk) {
     std::vector<ResultRow> kept;
@@ -203,83 +224,11 @@ std::vector<ResultRow> fold_chunk(const Query& q, const Chunk& chunk) {
         row.score = *score;
         kept.push_back(std::move(row));
     }
-    return kept;
+    return ranked(std::move(kept));
 }
 
-// A table up to this many rows past the filters is folded on the calling thread alone, straight
-// from SQLite's buffers; beyond it, rows go in chunks to at most HELPERS threads at a time.
-constexpr std::size_t FOLDED_IN_PLACE = 2048;
-constexpr std::size_t CHUNK_ROWS = 1024;
-constexpr std::size_t HELPERS = 3;
-
-}  // namespace
-
-std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
-                                             std::string_view category) {
-    const Query q(query, country, category);
-    RawStatement select(conn, SELECT_SEARCHED_COLUMNS);
-
-    std::vector<ResultRow> kept;
-    const auto take = [&](std::vector<ResultRow>&& rows) {
-        kept.insert(kept.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    };
-    // Declared after the query they read, so that they end before it even when a read fails.
-    std::deque<std::future<std::vector<ResultRow>>> helpers;
-    Chunk chunk;
-    std::size_t passed = 0;
-
-    std::string title_buffer, country_buffer, category_buffer, folded_country, body;
-    FoldBuffers folds;
-    while (select.step()) {
-        const std::string_view row_country = clean(select.text(COUNTRY), country_buffer);
-        if (q.by_country) {
-            norm_into(row_country, folded_country);
-            if (folded_country.find(q.folded_country) == std::string::npos) continue;
-        }
-        const std::string_view row_category = clean(select.text(CATEGORY), category_buffer);
-        if (q.by_category && row_category != q.category) continue;
-
-        const std::string_view row_title = clean(select.text(TITLE), title_buffer);
-        const std::optional<std::int64_t> id =
-            select.is_null(ID) ? std::nullopt : std::optional<std::int64_t>(select.integer(ID));
-        long score = 0;
-        if (!q.words.empty()) {
-            // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it. Each piece of the
-            // body is joined raw: an ill-formed end of one piece cannot reach into the next one past
-            // the space, so the joined text folds as the cleaned pieces would.
-            join_body(body, row_country, select.text(REGION), row_category, select.text(TYPE),
-                      select.text(INGREDIENTS));
-            if (++passed > FOLDED_IN_PLACE) {
-                chunk.add(id, row_title, row_country, row_category, select.text(KEYWORDS), body);
-                if (chunk.rows.size() == CHUNK_ROWS) {
-                    if (helpers.size() == HELPERS) {
-                        take(helpers.front().get());
-                        helpers.pop_front();
-                    }
-                    helpers.push_back(std::async(std::launch::async,
-                                                 [&q, c = std::move(chunk)] { return fold_chunk(q, c); }));
-                    chunk = Chunk();
-                }
-                continue;
-            }
-            const std::optional<long> s = fold_and_score(q, row_title, select.text(KEYWORDS), body, folds);
-            if (!s) continue;
-            score = *s;
-        }
-        ResultRow row;
-        row.id = id;
-        row.title.assign(row_title);
-        row.country.assign(row_country);
-        row.category.assign(row_category);
-        row.score = score;
-        kept.push_back(std::move(row));
-    }
-    take(fold_chunk(q, chunk));
-    while (!helpers.empty()) {
-        take(helpers.front().get());
-        helpers.pop_front();
-    }
-
+// The rows in the order of ranks_before.
+std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
     // Countries and families are few: each gets its rank in code-point order once, so that the
     // sort compares two numbers where it would compare two texts. Sorting positions moves no
     // strings; the rows move once, into their places.
@@ -334,10 +283,173 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
         if (const int c = a.title->compare(*b.title)) return c < 0;
         return kept[a.row].id < kept[b.row].id;
     });
-    std::vector<ResultRow> ranked;
-    ranked.reserve(kept.size());
-    for (const Key& key : order) ranked.push_back(std::move(kept[key.row]));
-    return ranked;
+    std::vector<ResultRow> in_order;
+    in_order.reserve(kept.size());
+    for (const Key& key : order) in_order.push_back(std::move(kept[key.row]));
+    return in_order;
+}
+
+// A table up to this many rows past the filters is folded on the calling thread alone, straight
+// from SQLite's buffers; beyond it, rows go in chunks to helper threads while the reading goes on.
+constexpr std::size_t FOLDED_IN_PLACE = 512;
+constexpr std::size_t CHUNK_ROWS = 512;
+
+// One helper for each processor but the reading one, three at most: more would only wait for the
+// reading.
+std::size_t helper_count() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(processors > 1 ? processors - 1 : 1, 1, 3);
+}
+
+// The helpers of one search: each takes the next chunk waiting, folds and ranks it. A helper is
+// started for each chunk handed over until there are as many as helper_count(); the reading waits
+// while too many chunks wait, so that the copies stay few.
+class Helpers {
+public:
+    explicit Helpers(const Query& q) : q_(q), most_(helper_count()) {}
+    ~Helpers() { stop(); }
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+
+    void hand_over(Chunk&& chunk) {
+        {
+            std::unique_lock lock(mutex_);
+            room_.wait(lock, [&] { return waiting_.size() < 2 * most_; });
+            waiting_.push_back(std::move(chunk));
+        }
+        work_.notify_one();
+        if (threads_.size() < most_) threads_.emplace_back([this] { run(); });
+    }
+
+    // Waits for every chunk handed over; their rows, each chunk's ranked.
+    std::vector<std::vector<ResultRow>> finish() {
+        stop();
+        if (failure_) std::rethrow_exception(failure_);
+        return std::move(done_);
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return !waiting_.empty() || closed_; });
+            if (waiting_.empty()) return;
+            Chunk chunk = std::move(waiting_.back());
+            waiting_.pop_back();
+            lock.unlock();
+            room_.notify_one();
+            std::vector<ResultRow> rows;
+            std::exception_ptr failure;
+            try {
+                rows = fold_chunk(q_, chunk);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            if (failure && !failure_) failure_ = failure;
+            if (!rows.empty()) done_.push_back(std::move(rows));
+        }
+    }
+    void stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
+    const Query& q_;
+    const std::size_t most_;
+    std::mutex mutex_;
+    std::condition_variable work_, room_;
+    std::vector<Chunk> waiting_;
+    std::vector<std::vector<ResultRow>> done_;
+    std::exception_ptr failure_;  // the first failure of a helper, thrown by finish()
+    bool closed_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
+                                             std::string_view category) {
+    const Query q(query, country, category);
+    RawStatement select(conn, SELECT_SEARCHED_COLUMNS);
+
+    std::vector<ResultRow> kept;  // the rows folded here
+    // Declared after the query they read, so that they end before it even when a read fails.
+    Helpers helpers(q);
+    Chunk chunk;
+    std::size_t passed = 0;
+
+    std::string title_buffer, country_buffer, category_buffer, folded_country, body;
+    FoldBuffers folds;
+    while (select.step()) {
+        const std::string_view row_country = clean(select.text(COUNTRY), country_buffer);
+        if (q.by_country) {
+            norm_into(row_country, folded_country);
+            if (folded_country.find(q.folded_country) == std::string::npos) continue;
+        }
+        const std::string_view row_category = clean(select.text(CATEGORY), category_buffer);
+        if (q.by_category && row_category != q.category) continue;
+
+        const std::string_view row_title = clean(select.text(TITLE), title_buffer);
+        const std::optional<std::int64_t> id =
+            select.is_null(ID) ? std::nullopt : std::optional<std::int64_t>(select.integer(ID));
+        long score = 0;
+        if (!q.words.empty()) {
+            // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it. Each piece of the
+            // body is joined raw: an ill-formed end of one piece cannot reach into the next one past
+            // the space, so the joined text folds as the cleaned pieces would.
+            if (++passed > FOLDED_IN_PLACE) {
+                chunk.add(id, row_title, row_country, select.text(REGION), row_category, select.text(TYPE),
+                          select.text(KEYWORDS), select.text(INGREDIENTS));
+                if (chunk.rows.size() == CHUNK_ROWS) {
+                    // The next chunk gets the room of this one at once, instead of growing into it.
+                    const std::size_t room = chunk.texts.size();
+                    helpers.hand_over(std::move(chunk));
+                    chunk = Chunk();
+                    chunk.texts.reserve(room + room / 4);
+                    chunk.rows.reserve(CHUNK_ROWS);
+                }
+                continue;
+            }
+            join_body(body, row_country, select.text(REGION), row_category, select.text(TYPE),
+                      select.text(INGREDIENTS));
+            const std::optional<long> s = fold_and_score(q, row_title, select.text(KEYWORDS), body, folds);
+            if (!s) continue;
+            score = *s;
+        }
+        ResultRow row;
+        row.id = id;
+        row.title.assign(row_title);
+        row.country.assign(row_country);
+        row.category.assign(row_category);
+        row.score = score;
+        kept.push_back(std::move(row));
+    }
+    std::vector<ResultRow> last = fold_chunk(q, chunk);
+    std::vector<std::vector<ResultRow>> runs = helpers.finish();  // the rows of each chunk, ranked
+    runs.push_back(std::move(last));
+
+    // Each helper ranked its own rows; the runs are merged two by two.
+    runs.push_back(ranked(std::move(kept)));
+    while (runs.size() > 1) {
+        std::vector<std::vector<ResultRow>> merged;
+        for (std::size_t k = 0; k + 1 < runs.size(); k += 2) {
+            std::vector<ResultRow> both;
+            both.reserve(runs[k].size() + runs[k + 1].size());
+            std::merge(std::make_move_iterator(runs[k].begin()), std::make_move_iterator(runs[k].end()),
+                       std::make_move_iterator(runs[k + 1].begin()), std::make_move_iterator(runs[k + 1].end()),
+                       std::back_inserter(both), ranks_before);
+            merged.push_back(std::move(both));
+        }
+        if (runs.size() % 2 == 1) merged.push_back(std::move(runs.back()));
+        runs = std::move(merged);
+    }
+    return std::move(runs.front());
 }
 
 std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view country,

@@ -1,9 +1,11 @@
 #include "ui/text_pane.h"
 
 #include <QPlainTextEdit>
-#include <QTextBoundaryFinder>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVariant>
+#include <QTextBoundaryFinder>
 
 #include <optional>
 
@@ -89,14 +91,21 @@ QString list_line_text(const QString& line, qsizetype limit) {
 }
 
 void set_pane_text(QPlainTextEdit* pane, const QString& text) {
-    // Every key of the search shows the current recipe again. When the pane already holds this very
-    // text, untouched since, and the text is long, laying it out again would only cost time (seconds
-    // for a row of many megabytes). Texts of a usual size are written every time, as they always were.
-    const QTextDocument* document = pane->document();
-    const QVariant shown = pane->property(kShownSource);
-    if (text.size() >= PANE_KEEP_THRESHOLD && shown.isValid() &&
+    // A keystroke that keeps the same recipe first gives the same texts again: the pane is then put
+    // back as setting its text would leave it (the cursor at the start, nothing selected, scrolled to
+    // the top), without laying the text out anew (seconds for a row of many megabytes), and tells its
+    // watchers that its text was set, as a fill does. Only when nothing changed the pane since it was
+    // set; the comparison is with the text given, so a long text is not cut again to be compared.
+    QTextDocument* document = pane->document();
+    const QVariant before = pane->property(kShownSource);
+    if (before.isValid() &&
         pane->property(kShownDocument).value<quintptr>() == reinterpret_cast<quintptr>(document) &&
-        pane->property(kShownRevision).toInt() == document->revision() && shown.toString() == text) {
+        pane->property(kShownRevision).toInt() == document->revision() && !document->isUndoAvailable() &&
+        !document->isRedoAvailable() && !document->isModified() && before.toString() == text) {
+        pane->setTextCursor(QTextCursor(document));
+        pane->horizontalScrollBar()->setValue(0);
+        pane->verticalScrollBar()->setValue(0);
+        emit pane->textChanged();
         return;
     }
     pane->setPlainText(pane_text(text));

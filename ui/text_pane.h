@@ -19,12 +19,8 @@ inline constexpr qsizetype PANE_PARAGRAPH_LIMIT = 10000;
 // The text as a pane holds it: `text` itself when no paragraph is longer than `limit`.
 QString pane_text(const QString& text, qsizetype limit = PANE_PARAGRAPH_LIMIT);
 
-// Texts from this length up are not written again into a pane that still holds them.
-inline constexpr qsizetype PANE_KEEP_THRESHOLD = 100000;
-
-// Replaces the whole content of `pane` with pane_text(text). For a text of PANE_KEEP_THRESHOLD code
-// units or more, nothing is done when the pane still holds, unchanged, what an earlier call wrote
-// for the same text: its layout and scroll stay.
+// Replaces the whole content of `pane` with pane_text(text). A pane that holds that text already,
+// unchanged since, is only put back at its start.
 void set_pane_text(QPlainTextEdit* pane, const QString& text);
 
 // A list measures and elides each of its lines whole at every paint. Lines longer than this are
