@@ -25,15 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_text.h"
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "support/gui_text.h"
 #include "photo_test_support.h"
 #include "photos/browser_launch.h"
 #include "photos/photo_lookup.h"
@@ -35,11 +36,6 @@
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

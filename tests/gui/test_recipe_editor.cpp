@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/gui_text.h"
 #include "editor/recipe_editor.h"
 #include "editor/recipe_form.h"
 #include "exchange/schema_recipe.h"
@@ -25,10 +26,6 @@
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
-
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -40,11 +37,7 @@ namespace fs = std::filesystem;
 
 const fs::path DATA = fs::path(CUIVRELLE_TEST_DATA_DIR) / "exchange";
 
-void type_text(QWidget* widget, const QString& text) {
-    for (const char32_t c : text.toStdU32String()) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-    }
-}
+using cuivrelle::testing::type_text;
 
 class RecipeEditing : public ::testing::Test {
 protected:

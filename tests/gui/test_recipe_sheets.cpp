@@ -16,15 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_text.h"
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -35,11 +31,7 @@ using cuivrelle::ItemKind;
 using cuivrelle::Recipe;
 using cuivrelle::RecordingDesktop;
 
-void type_text(QWidget* widget, const QString& text) {
-    for (const char32_t c : text.toStdU32String()) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-    }
-}
+using cuivrelle::testing::type_text;
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);

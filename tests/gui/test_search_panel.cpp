@@ -20,14 +20,10 @@
 #include <tuple>
 #include <vector>
 
+#include "support/gui_text.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -39,11 +35,7 @@ using cuivrelle::RecordingDesktop;
 const QString NO_RESULT = QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé.");
 
 // Types a text one character at a time, as the keyboard would: a press and a release each.
-void type_text(QWidget* widget, const QString& text) {
-    for (const char32_t c : text.toStdU32String()) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-    }
-}
+using cuivrelle::testing::type_text;
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);

@@ -33,15 +33,11 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_text.h"
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -53,11 +49,7 @@ using cuivrelle::RecordingDesktop;
 
 const QString CHOOSE_FIRST = QStringLiteral("Choisis d'abord une recette.");
 
-void type_text(QWidget* widget, const QString& text) {
-    for (const char32_t c : text.toStdU32String()) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-    }
-}
+using cuivrelle::testing::type_text;
 
 class WindowUse : public ::testing::Test {
 protected:
