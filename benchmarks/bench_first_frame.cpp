@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "offscreen_benchmarks.h"
 #include "bare_window.h"
 #include "bench_stores.h"
 #include "recipes/recipe_db.h"
@@ -26,23 +27,7 @@
 
 namespace {
 
-class FirstFrame : public QObject {
-public:
-    explicit FirstFrame(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    void wait() {
-        while (!painted_) QApplication::processEvents();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint) painted_ = true;
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    bool painted_ = false;
-};
+using cuivrelle::bench::FirstFrame;
 
 template <typename Window>
 int show_once(Window& window) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "offscreen_benchmarks.h"
 #include "bench_stores.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
@@ -107,11 +108,5 @@ KEYSTROKE(BM_keystroke_other_recipe);
 }  // namespace cuivrelle
 
 int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    cuivrelle::open_windows.clear();
-    return 0;
+    return cuivrelle::bench::run_offscreen_benchmarks(argc, argv, [] { cuivrelle::open_windows.clear(); });
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "offscreen_benchmarks.h"
 #include "export/export_text.h"
 #include "export/page_layout.h"
 #include "export/pdf_writer.h"
@@ -73,11 +74,4 @@ BENCHMARK(BM_print_recipe_to_pdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }

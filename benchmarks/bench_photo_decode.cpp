@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "offscreen_benchmarks.h"
 #include "photos/photo_loader.h"
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
@@ -119,11 +120,4 @@ BENCHMARK(BM_redraw_picture_not_yet_decoded)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }

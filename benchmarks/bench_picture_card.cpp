@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "offscreen_benchmarks.h"
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
@@ -51,11 +52,4 @@ BENCHMARK(BM_redraw_illustration_mode)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }

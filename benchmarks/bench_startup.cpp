@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "offscreen_benchmarks.h"
 #include "bare_window.h"
 #include "bench_stores.h"
 #include "support/temp_appdata.h"
@@ -30,25 +31,7 @@
 namespace cuivrelle {
 namespace {
 
-// Runs the event loop until the window has painted once.
-class FirstFrame : public QObject {
-public:
-    explicit FirstFrame(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    void wait() {
-        while (!painted_) QApplication::processEvents();
-        QApplication::processEvents();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint) painted_ = true;
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    bool painted_ = false;
-};
+using cuivrelle::bench::FirstFrame;
 
 template <typename Build>
 void time_start(benchmark::State& state, Build&& build, const std::function<void()>& before = {}) {
@@ -60,6 +43,7 @@ void time_start(benchmark::State& state, Build&& build, const std::function<void
             FirstFrame frame(window.get());
             window->show();
             frame.wait();
+            QApplication::processEvents();  // what the first paint posted
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             state.SetIterationTime(took.count());
             window->hide();
@@ -106,11 +90,4 @@ BENCHMARK(BM_start_10000_rows)->Unit(benchmark::kMillisecond)->UseManualTime()->
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }
