@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,10 +54,18 @@ struct ResultRow {
     bool operator==(const ResultRow&) const = default;
 };
 
+// The statements and extra connections that the search keeps from one search to the next.
+struct SearchConnections;
+struct EndSearchConnections {
+    void operator()(SearchConnections* connections) const;
+};
+
 class RecipeDB {
 public:
     // Opens the store and runs init_db; throws StoreError.
     RecipeDB();
+    RecipeDB(const RecipeDB&) = delete;
+    RecipeDB& operator=(const RecipeDB&) = delete;
 
     // Every stored row that passes the filters and holds every word of the query, best first.
     std::vector<Recipe> search(std::string_view query = "", std::string_view country = "Tous",
@@ -78,6 +87,9 @@ public:
 
 private:
     void init_db();
+
+    // Made at the first search; declared after `conn`, so that it ends first.
+    std::unique_ptr<SearchConnections, EndSearchConnections> search_connections_;
 };
 
 // The score that the search gives a row for a query, or nothing when the row lacks a query word.

@@ -5,10 +5,13 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <cstdlib>
+#include <atomic>
 #include <exception>
+#include <filesystem>
 #include <iterator>
-#include <mutex>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <tuple>
@@ -116,6 +119,11 @@ public:
         return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
     }
     bool is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    void bind(int parameter, std::int64_t value) {
+        const int rc = sqlite3_bind_int64(stmt_, parameter, value);
+        if (rc != SQLITE_OK) throw SQLite::Exception(db_, rc);
+    }
+    void reset() { sqlite3_reset(stmt_); }
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 private:
@@ -132,6 +140,9 @@ std::string_view clean(std::string_view raw, std::string& buffer) {
 
 constexpr const char* SELECT_SEARCHED_COLUMNS =
     "SELECT id,title,country,region,category,type,keywords,ingredients FROM recipes";
+// The same columns of one range of row keys, read straight from the table in key order.
+constexpr const char* SELECT_SEARCHED_RANGE =
+    "SELECT id,title,country,region,category,type,keywords,ingredients FROM recipes WHERE rowid BETWEEN ?1 AND ?2";
 enum SearchedColumn { ID, TITLE, COUNTRY, REGION, CATEGORY, TYPE, KEYWORDS, INGREDIENTS };
 
 }  // namespace
@@ -160,40 +171,6 @@ std::optional<long> fold_and_score(const Query& q, std::string_view title, std::
     return score_texts(q, folds.title, folds.keywords, folds.body);
 }
 
-// Rows of a large table, copied out of SQLite's buffers to be folded on a helper thread while the
-// reading goes on: the texts one after the other in one buffer, each row with its places in it.
-struct Chunk {
-    struct Row {
-        std::optional<std::int64_t> id;
-        std::uint32_t title, country, category, keywords, body, end;
-    };
-    std::string texts;
-    std::vector<Row> rows;
-
-    // The body is written joined, as join_body would give it, straight from its pieces.
-    void add(std::optional<std::int64_t> id, std::string_view title, std::string_view country,
-             std::string_view region, std::string_view category, std::string_view type, std::string_view keywords,
-             std::string_view ingredients) {
-        Row row{id, 0, 0, 0, 0, 0, 0};
-        const auto put = [&](std::string_view text) {
-            const auto at = static_cast<std::uint32_t>(texts.size());
-            texts.append(text);
-            return at;
-        };
-        row.title = put(title);
-        row.country = put(country);
-        row.category = put(category);
-        row.keywords = put(keywords);
-        row.body = put(country);
-        for (const std::string_view piece : {region, category, type, ingredients}) {
-            texts += ' ';
-            texts.append(piece);
-        }
-        row.end = static_cast<std::uint32_t>(texts.size());
-        rows.push_back(row);
-    }
-};
-
 // The order of the results: higher score first, then country, family and title by code point (the
 // byte order of UTF-8, which std::string compares by), then the id, which decides what the whole
 // row would.
@@ -205,26 +182,14 @@ bool ranks_before(const ResultRow& a, const ResultRow& b) {
     return a.id < b.id;
 }
 
-std::vector<ResultRow> ranked(std::vector<ResultRow> kept);
-
-std::vector<ResultRow> fold_chunk(const Query& q, const Chunk& chunk) {
-    std::vector<ResultRow> kept;
-    FoldBuffers folds;
-    const std::string_view texts = chunk.texts;
-    for (const Chunk::Row& r : chunk.rows) {
-        const std::optional<long> score =
-            fold_and_score(q, texts.substr(r.title, r.country - r.title), texts.substr(r.keywords, r.body - r.keywords),
-                           texts.substr(r.body, r.end - r.body), folds);
-        if (!score) continue;
-        ResultRow row;
-        row.id = r.id;
-        row.title.assign(texts.substr(r.title, r.country - r.title));
-        row.country.assign(texts.substr(r.country, r.category - r.country));
-        row.category.assign(texts.substr(r.category, r.keywords - r.category));
-        row.score = *score;
-        kept.push_back(std::move(row));
+// The first 8 bytes of a text, big-endian, zero-padded: two unequal starts order their texts as the
+// whole texts would; equal ones leave it to them.
+std::uint64_t text_start(const std::string& text) {
+    std::uint64_t start = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+        start = (start << 8) | (k < text.size() ? static_cast<unsigned char>(text[k]) : 0u);
     }
-    return ranked(std::move(kept));
+    return start;
 }
 
 // The rows in the order of ranks_before.
@@ -236,16 +201,9 @@ std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
         long score;
         std::uint32_t country;
         std::uint32_t category;
-        std::uint64_t title_start;  // the first 8 bytes of the title, big-endian, zero-padded
+        std::uint64_t title_start;  // text_start of the title
         const std::string* title;
         std::uint32_t row;
-    };
-    const auto title_start = [](const std::string& title) {
-        std::uint64_t start = 0;
-        for (std::size_t k = 0; k < 8; ++k) {
-            start = (start << 8) | (k < title.size() ? static_cast<unsigned char>(title[k]) : 0u);
-        }
-        return start;
     };
     const auto ranks = [&](auto field) {
         std::vector<std::string_view> distinct;
@@ -270,15 +228,12 @@ std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
     const std::vector<std::uint32_t> category_rank = ranks(&ResultRow::category);
     std::vector<Key> order(kept.size());
     for (std::uint32_t k = 0; k < order.size(); ++k) {
-        order[k] = {kept[k].score, country_rank[k], category_rank[k], title_start(kept[k].title), &kept[k].title, k};
+        order[k] = {kept[k].score, country_rank[k], category_rank[k], text_start(kept[k].title), &kept[k].title, k};
     }
-    // Higher score first, then country, family and title by code point (the byte order of UTF-8,
-    // which std::string compares by), then the id, which decides what the whole row would.
     std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
         if (a.score != b.score) return a.score > b.score;
         if (a.country != b.country) return a.country < b.country;
         if (a.category != b.category) return a.category < b.category;
-        // Unequal starts order the titles as the whole texts would; equal ones leave it to them.
         if (a.title_start != b.title_start) return a.title_start < b.title_start;
         if (const int c = a.title->compare(*b.title)) return c < 0;
         return kept[a.row].id < kept[b.row].id;
@@ -289,100 +244,14 @@ std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
     return in_order;
 }
 
-// A table up to this many rows past the filters is folded on the calling thread alone, straight
-// from SQLite's buffers; beyond it, rows go in chunks to helper threads while the reading goes on.
-constexpr std::size_t FOLDED_IN_PLACE = 512;
-constexpr std::size_t CHUNK_ROWS = 512;
-
-// One helper for each processor but the reading one, three at most: more would only wait for the
-// reading.
-std::size_t helper_count() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(processors > 1 ? processors - 1 : 1, 1, 3);
-}
-
-// The helpers of one search: each takes the next chunk waiting, folds and ranks it. A helper is
-// started for each chunk handed over until there are as many as helper_count(); the reading waits
-// while too many chunks wait, so that the copies stay few.
-class Helpers {
-public:
-    explicit Helpers(const Query& q) : q_(q), most_(helper_count()) {}
-    ~Helpers() { stop(); }
-    Helpers(const Helpers&) = delete;
-    Helpers& operator=(const Helpers&) = delete;
-
-    void hand_over(Chunk&& chunk) {
-        {
-            std::unique_lock lock(mutex_);
-            room_.wait(lock, [&] { return waiting_.size() < 2 * most_; });
-            waiting_.push_back(std::move(chunk));
-        }
-        work_.notify_one();
-        if (threads_.size() < most_) threads_.emplace_back([this] { run(); });
-    }
-
-    // Waits for every chunk handed over; their rows, each chunk's ranked.
-    std::vector<std::vector<ResultRow>> finish() {
-        stop();
-        if (failure_) std::rethrow_exception(failure_);
-        return std::move(done_);
-    }
-
-private:
-    void run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            work_.wait(lock, [&] { return !waiting_.empty() || closed_; });
-            if (waiting_.empty()) return;
-            Chunk chunk = std::move(waiting_.back());
-            waiting_.pop_back();
-            lock.unlock();
-            room_.notify_one();
-            std::vector<ResultRow> rows;
-            std::exception_ptr failure;
-            try {
-                rows = fold_chunk(q_, chunk);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            lock.lock();
-            if (failure && !failure_) failure_ = failure;
-            if (!rows.empty()) done_.push_back(std::move(rows));
-        }
-    }
-    void stop() {
-        {
-            const std::lock_guard lock(mutex_);
-            closed_ = true;
-        }
-        work_.notify_all();
-        for (std::thread& t : threads_) t.join();
-        threads_.clear();
-    }
-
-    const Query& q_;
-    const std::size_t most_;
-    std::mutex mutex_;
-    std::condition_variable work_, room_;
-    std::vector<Chunk> waiting_;
-    std::vector<std::vector<ResultRow>> done_;
-    std::exception_ptr failure_;  // the first failure of a helper, thrown by finish()
-    bool closed_ = false;
-    std::vector<std::thread> threads_;
-};
-
-}  // namespace
-
-std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
-                                             std::string_view category) {
-    const Query q(query, country, category);
-    RawStatement select(conn, SELECT_SEARCHED_COLUMNS);
-
-    std::vector<ResultRow> kept;  // the rows folded here
-    // Declared after the query they read, so that they end before it even when a read fails.
-    Helpers helpers(q);
-    Chunk chunk;
-    std::size_t passed = 0;
+// Every row that `select` gives, filtered, folded and scored straight from SQLite's buffers; the
+// rows kept are added to `kept`. The statement is reset at the end, whatever happens, which ends
+// its read.
+void scan_into(RawStatement& select, const Query& q, std::vector<ResultRow>& kept) {
+    struct ResetAtEnd {
+        RawStatement& statement;
+        ~ResetAtEnd() { statement.reset(); }
+    } reset_at_end{select};
 
     std::string title_buffer, country_buffer, category_buffer, folded_country, body;
     FoldBuffers folds;
@@ -395,61 +264,239 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
         const std::string_view row_category = clean(select.text(CATEGORY), category_buffer);
         if (q.by_category && row_category != q.category) continue;
 
-        const std::string_view row_title = clean(select.text(TITLE), title_buffer);
-        const std::optional<std::int64_t> id =
-            select.is_null(ID) ? std::nullopt : std::optional<std::int64_t>(select.integer(ID));
         long score = 0;
+        const std::string_view row_title = clean(select.text(TITLE), title_buffer);
         if (!q.words.empty()) {
             // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it. Each piece of the
             // body is joined raw: an ill-formed end of one piece cannot reach into the next one past
             // the space, so the joined text folds as the cleaned pieces would.
-            if (++passed > FOLDED_IN_PLACE) {
-                chunk.add(id, row_title, row_country, select.text(REGION), row_category, select.text(TYPE),
-                          select.text(KEYWORDS), select.text(INGREDIENTS));
-                if (chunk.rows.size() == CHUNK_ROWS) {
-                    // The next chunk gets the room of this one at once, instead of growing into it.
-                    const std::size_t room = chunk.texts.size();
-                    helpers.hand_over(std::move(chunk));
-                    chunk = Chunk();
-                    chunk.texts.reserve(room + room / 4);
-                    chunk.rows.reserve(CHUNK_ROWS);
-                }
-                continue;
-            }
             join_body(body, row_country, select.text(REGION), row_category, select.text(TYPE),
                       select.text(INGREDIENTS));
             const std::optional<long> s = fold_and_score(q, row_title, select.text(KEYWORDS), body, folds);
             if (!s) continue;
             score = *s;
         }
-        ResultRow row;
-        row.id = id;
+        ResultRow& row = kept.emplace_back();
+        if (!select.is_null(ID)) row.id = select.integer(ID);
         row.title.assign(row_title);
         row.country.assign(row_country);
         row.category.assign(row_category);
         row.score = score;
-        kept.push_back(std::move(row));
     }
-    std::vector<ResultRow> last = fold_chunk(q, chunk);
-    std::vector<std::vector<ResultRow>> runs = helpers.finish();  // the rows of each chunk, ranked
-    runs.push_back(std::move(last));
+}
 
-    // Each helper ranked its own rows; the runs are merged two by two.
-    runs.push_back(ranked(std::move(kept)));
-    while (runs.size() > 1) {
-        std::vector<std::vector<ResultRow>> merged;
-        for (std::size_t k = 0; k + 1 < runs.size(); k += 2) {
-            std::vector<ResultRow> both;
-            both.reserve(runs[k].size() + runs[k + 1].size());
-            std::merge(std::make_move_iterator(runs[k].begin()), std::make_move_iterator(runs[k].end()),
-                       std::make_move_iterator(runs[k + 1].begin()), std::make_move_iterator(runs[k + 1].end()),
-                       std::back_inserter(both), ranks_before);
-            merged.push_back(std::move(both));
-        }
-        if (runs.size() % 2 == 1) merged.push_back(std::move(runs.back()));
-        runs = std::move(merged);
+// Ranked runs merged into one; each row moves once.
+std::vector<ResultRow> merged(std::vector<std::vector<ResultRow>>& runs) {
+    // What ranks_before looks at first, as numbers: many comparisons end there, and the others
+    // are left to it whole.
+    struct Head {
+        long score;
+        std::uint64_t country;
+    };
+    const auto head_of = [](const ResultRow& row) { return Head{row.score, text_start(row.country)}; };
+    const auto before = [](const Head& a, const ResultRow& row_a, const Head& b, const ResultRow& row_b) {
+        if (a.score != b.score) return a.score > b.score;
+        if (a.country != b.country) return a.country < b.country;
+        return ranks_before(row_a, row_b);
+    };
+    std::size_t total = 0;
+    for (const std::vector<ResultRow>& run : runs) total += run.size();
+    std::vector<ResultRow> out;
+    out.reserve(total);
+    std::vector<std::size_t> next(runs.size(), 0);
+    std::vector<Head> heads(runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (!runs[k].empty()) heads[k] = head_of(runs[k].front());
     }
-    return std::move(runs.front());
+    for (;;) {
+        // The runs are few: the best of their first rows is found by looking at each.
+        std::size_t best = runs.size();
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            if (next[k] == runs[k].size()) continue;
+            if (best == runs.size() || before(heads[k], runs[k][next[k]], heads[best], runs[best][next[best]])) {
+                best = k;
+            }
+        }
+        if (best == runs.size()) break;
+        out.push_back(std::move(runs[best][next[best]++]));
+        if (next[best] < runs[best].size()) heads[best] = head_of(runs[best][next[best]]);
+    }
+    return out;
+}
+
+// A table whose row keys span up to this many values is read by one connection; a larger one is
+// cut into ranges of keys, read and folded by several connections at once, each on its own thread.
+constexpr std::int64_t READ_BY_ONE = 1024;
+constexpr std::int64_t LEAST_PER_PART = 512;
+constexpr std::size_t RANGES_PER_WORKER = 4;
+
+// The connections that read a large table at once: one for each processor, six at most.
+std::size_t part_count() {
+    if (const char* wanted = std::getenv("CUIVRELLE_SEARCH_THREADS")) {
+        const int n = std::atoi(wanted);
+        if (n >= 1 && n <= 64) return static_cast<std::size_t>(n);
+    }
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6);
+}
+
+// Each bound in a query of its own, which SQLite answers from the ends of the table.
+constexpr const char* SELECT_KEY_SPAN = "SELECT (SELECT min(rowid) FROM recipes), (SELECT max(rowid) FROM recipes)";
+
+// A reader keeps the pages of its own share of the table: the store's connection keeps up to 64 MiB,
+// the readers that much between them.
+SQLite::Database open_reader(const std::filesystem::path& path) {
+    SQLite::Database conn(path.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, 5000);
+    conn.exec("PRAGMA cache_size=-" + std::to_string(65536 / part_count()));
+    return conn;
+}
+
+}  // namespace
+
+// The search's prepared statements, kept from search to search, and the extra connections that read
+// the ranges of a large table.
+struct SearchConnections {
+    // A connection of its own for one range, used by one thread at a time.
+    struct Reader {
+        explicit Reader(const std::filesystem::path& path) : conn(open_reader(path)), range(conn, SELECT_SEARCHED_RANGE) {}
+        SQLite::Database conn;
+        RawStatement range;
+    };
+
+    explicit SearchConnections(SQLite::Database& conn) : whole(conn, SELECT_SEARCHED_COLUMNS) {
+        // Ranges of keys need the true row key: a table with a column that takes its name cannot
+        // be cut, and neither can one without it.
+        try {
+            SQLite::Statement info(conn, "PRAGMA table_info(recipes)");
+            while (info.executeStep()) {
+                std::string name = info.getColumn(1).getString();
+                for (char& c : name) {
+                    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                }
+                if (name == "rowid" || name == "_rowid_" || name == "oid") return;
+            }
+            range = std::make_unique<RawStatement>(conn, SELECT_SEARCHED_RANGE);
+            span = std::make_unique<RawStatement>(conn, SELECT_KEY_SPAN);
+        } catch (const SQLite::Exception&) {
+            range.reset();
+            span.reset();
+        }
+    }
+
+    // The readers for `parts` ranges but the first, opened when first needed; false when one
+    // cannot be opened, and then the search reads alone from then on.
+    bool open_readers(const std::filesystem::path& path, std::size_t parts) {
+        if (!span) return false;
+        try {
+            while (readers.size() + 1 < parts) readers.push_back(std::make_unique<Reader>(path));
+            return true;
+        } catch (const std::exception&) {
+            readers.clear();
+            span.reset();
+            return false;
+        }
+    }
+
+    RawStatement whole;                     // the whole table, for the store's connection alone
+    std::unique_ptr<RawStatement> range;    // one range, for the store's connection among the readers
+    std::unique_ptr<RawStatement> span;     // the smallest and largest key; none when the table cannot be cut
+    std::vector<std::unique_ptr<Reader>> readers;
+};
+
+void EndSearchConnections::operator()(SearchConnections* connections) const { delete connections; }
+
+namespace {
+
+// The ranked rows of the whole table, read by `workers` connections at once: the first is `first`,
+// the others are the readers, each on a thread of its own. The keys from `low` to `high` are cut
+// into ranges, a few for each connection, next to each other. Each connection reads its own, which
+// its page buffer keeps from search to search, then takes the ranges that others have not begun,
+// so that a connection slowed down by the system does not hold up the search.
+std::vector<ResultRow> search_in_parts(const Query& q, RawStatement& first, SearchConnections& connections,
+                                       std::int64_t low, std::int64_t high, std::size_t workers) {
+    // Ranges of equal width; the first starts at the smallest key there can be and the last ends
+    // at the largest, so that a row written since the span was read is still found.
+    const std::size_t count = workers * RANGES_PER_WORKER;
+    const std::uint64_t width = (static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low)) / count + 1;
+    const auto range_start = [&](std::size_t k) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + width * k);
+    };
+    // The next range of each connection's own ones, taken by whoever gets there first.
+    std::vector<std::atomic<std::size_t>> taken(workers);
+    std::vector<std::vector<ResultRow>> runs(workers);
+    std::vector<std::exception_ptr> failures(workers);
+    const auto work = [&](std::size_t worker, RawStatement& select) {
+        try {
+            std::vector<ResultRow>& kept = runs[worker];
+            for (std::size_t step = 0; step < workers; ++step) {
+                const std::size_t owner = (worker + step) % workers;
+                for (std::size_t n; (n = taken[owner].fetch_add(1)) < RANGES_PER_WORKER;) {
+                    const std::size_t k = owner * RANGES_PER_WORKER + n;
+                    // Room for every row the range can hold, so that the rows kept move no more.
+                    kept.reserve(kept.size() + static_cast<std::size_t>(std::min<std::uint64_t>(width, 1u << 16)));
+                    select.bind(1, k == 0 ? std::numeric_limits<std::int64_t>::min() : range_start(k));
+                    select.bind(2, k + 1 == count ? std::numeric_limits<std::int64_t>::max() : range_start(k + 1) - 1);
+                    scan_into(select, q, kept);
+                }
+            }
+            kept = ranked(std::move(kept));
+        } catch (...) {
+            failures[worker] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t k = 1; k < workers; ++k) {
+            threads.emplace_back([&, k] { work(k, connections.readers[k - 1]->range); });
+        }
+        work(0, first);
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) std::rethrow_exception(failure);
+    }
+    return merged(runs);
+}
+
+}  // namespace
+
+std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
+                                             std::string_view category) {
+    const Query q(query, country, category);
+    if (!search_connections_) search_connections_.reset(new SearchConnections(conn));
+    SearchConnections& connections = *search_connections_;
+
+    // Inside a transaction of its own the store's connection sees what it has not committed yet,
+    // which no other connection does: then it reads alone.
+    std::size_t parts = 1;
+    std::int64_t low = 0, high = 0;
+    if (connections.span && sqlite3_get_autocommit(conn.getHandle()) != 0) {
+        RawStatement& span = *connections.span;
+        {
+            struct ResetAtEnd {
+                RawStatement& statement;
+                ~ResetAtEnd() { statement.reset(); }
+            } reset_at_end{span};
+            if (span.step() && !span.is_null(0)) {
+                low = span.integer(0);
+                high = span.integer(1);
+            }
+        }
+        // The span of keys, in unsigned arithmetic: it can exceed what a signed number holds.
+        const std::uint64_t keys = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+        if (keys >= static_cast<std::uint64_t>(READ_BY_ONE)) {
+            parts = std::min<std::uint64_t>(part_count(), keys / LEAST_PER_PART);
+        }
+    }
+    if (parts > 1 && connections.open_readers(db_path, parts)) {
+        try {
+            return search_in_parts(q, *connections.range, connections, low, high, parts);
+        } catch (const std::exception&) {
+            // A reader that failed (a lock held too long elsewhere, a file it cannot read): the
+            // store's own connection reads the whole table, and its failure is the search's.
+        }
+    }
+    std::vector<ResultRow> kept;
+    scan_into(connections.whole, q, kept);
+    return ranked(std::move(kept));
 }
 
 std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view country,

@@ -9,36 +9,13 @@
 #include <string>
 
 #include "recipes/recipe_db.h"
+#include "support/scoped_env.h"
 #include "support/temp_appdata.h"
 
 namespace cuivrelle {
 namespace {
 
-// Sets or unsets one variable for the test's duration.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
+using testing::ScopedEnv;
 
 // Runs in another folder than the user's home, so that a path made from the current folder shows.
 class DataFolder : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "core/reference_fold.h"
 #include "recipes/collection.h"
 #include "recipes/recipe_db.h"
+#include "support/scoped_env.h"
 #include "support/temp_appdata.h"
 
 namespace cuivrelle {
@@ -186,23 +187,28 @@ TEST_F(SearchDifferential, EveryQueryAndFilterGivesTheReferenceOrderScoresAndRec
     const std::vector<std::string> countries = {"Tous", "", "France", "Etats Unis", "Maroc", "'", "\xC3"};
     const std::vector<std::string> categories = {"Toutes", "", "Pâtisserie", "patisserie", "Cuisine", "123"};
     std::size_t compared = 0;
-    for (const std::string& query : queries) {
-        for (const std::string& country : countries) {
-            for (const std::string& category : categories) {
-                SCOPED_TRACE("query '" + query + "', country '" + country + "', family '" + category + "'");
-                const std::vector<Ranked> expected = reference_search(*rows_, query, country, category);
-                const std::vector<ResultRow> found = db_->search_rows(query, country, category);
-                ASSERT_EQ(found.size(), expected.size());
-                for (std::size_t k = 0; k < found.size(); ++k) {
-                    const Recipe& r = *expected[k].row;
-                    ASSERT_EQ(found[k], (ResultRow{r.id, r.title, r.country, r.category, expected[k].score}))
-                        << "result " << k;
+    // The table read by the store's connection alone, then by three connections at once.
+    for (const char* connections : {"1", "3"}) {
+        const testing::ScopedEnv readers("CUIVRELLE_SEARCH_THREADS", connections);
+        for (const std::string& query : queries) {
+            for (const std::string& country : countries) {
+                for (const std::string& category : categories) {
+                    SCOPED_TRACE("query '" + query + "', country '" + country + "', family '" + category + "', " +
+                                 connections + " connection(s)");
+                    const std::vector<Ranked> expected = reference_search(*rows_, query, country, category);
+                    const std::vector<ResultRow> found = db_->search_rows(query, country, category);
+                    ASSERT_EQ(found.size(), expected.size());
+                    for (std::size_t k = 0; k < found.size(); ++k) {
+                        const Recipe& r = *expected[k].row;
+                        ASSERT_EQ(found[k], (ResultRow{r.id, r.title, r.country, r.category, expected[k].score}))
+                            << "result " << k;
+                    }
+                    compared += found.size();
                 }
-                compared += found.size();
             }
         }
     }
-    EXPECT_GT(compared, 100000u);  // the cases reach far into the table
+    EXPECT_GT(compared, 200000u);  // the cases reach far into the table
 
     // The whole records, for a few searches.
     for (const std::string& query : {std::string("pain"), std::string(""), std::string("e")}) {

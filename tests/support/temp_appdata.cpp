@@ -23,17 +23,9 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-TempAppData::TempAppData() : root_(make_temp_dir("cuivrelle-test")) {
-    if (const char* old = std::getenv("APPDATA")) previous_ = old;
-    setenv("APPDATA", root_.c_str(), 1);
-}
+TempAppData::TempAppData() : root_(make_temp_dir("cuivrelle-test")), appdata_("APPDATA", root_.c_str()) {}
 
 TempAppData::~TempAppData() {
-    if (previous_) {
-        setenv("APPDATA", previous_->c_str(), 1);
-    } else {
-        unsetenv("APPDATA");
-    }
     std::error_code ec;
     std::filesystem::permissions(root_, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(root_, ec);

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.h"
+
 namespace cuivrelle::testing {
 
 class TempAppData {
@@ -21,7 +23,7 @@ public:
 
 private:
     std::filesystem::path root_;
-    std::optional<std::string> previous_;
+    ScopedEnv appdata_;
 };
 
 // A fresh empty folder under the system's temporary folder, removed by the caller.

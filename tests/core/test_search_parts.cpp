@@ -1,0 +1,169 @@
+// A large table is read by several connections at once, each a range of row keys. Whatever the keys
+// and however many connections read, the search gives what one connection reading the whole table
+// gives, and it sees every change the store's own connection has made.
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "recipes/collection.h"
+#include "recipes/recipe_db.h"
+#include "support/scoped_env.h"
+#include "support/temp_appdata.h"
+
+namespace cuivrelle {
+namespace {
+
+// How many connections read a large table, for the life of the object.
+class SearchThreads {
+public:
+    explicit SearchThreads(int n)
+        : value_(std::to_string(n)), env_("CUIVRELLE_SEARCH_THREADS", value_.c_str()) {}
+
+private:
+    std::string value_;
+    testing::ScopedEnv env_;
+};
+
+std::int64_t row_count(RecipeDB& db) {
+    SQLite::Statement count(db.conn, "SELECT COUNT(*) FROM recipes");
+    count.executeStep();
+    return count.getColumn(0).getInt64();
+}
+
+// Copies of the built-in rows with numbered titles, the n-th with the key `key(n)`.
+template <typename Key>
+void add_copies(RecipeDB& db, int copies, Key key) {
+    db.conn.exec("BEGIN");
+    SQLite::Statement insert(
+        db.conn,
+        "INSERT INTO recipes(id,title,country,region,category,type,keywords,ingredients)"
+        " SELECT ?, title || ' ' || ?, country, region, category, type, keywords, ingredients"
+        " FROM recipes WHERE title = ?");
+    for (int n = 0; n < copies; ++n) {
+        insert.reset();
+        insert.bind(1, static_cast<std::int64_t>(key(n)));
+        insert.bind(2, n);
+        insert.bind(3, RECIPES[static_cast<std::size_t>(n) % RECIPES.size()].title);
+        insert.exec();
+    }
+    db.conn.exec("COMMIT");
+}
+
+const std::vector<std::string> QUERIES = {"", "p", "pain", "creme brulee", "poulet", "zzzz"};
+
+// The results of every query with one connection, then with several: the same rows in the same order,
+// and each row of the table once for the empty query.
+void expect_same_with_any_number_of_readers(RecipeDB& db) {
+    const std::int64_t rows = row_count(db);
+    for (const std::string& query : QUERIES) {
+        SCOPED_TRACE("query '" + query + "'");
+        std::vector<ResultRow> alone;
+        {
+            const SearchThreads one(1);
+            alone = db.search_rows(query);
+        }
+        if (query.empty()) {
+            ASSERT_EQ(static_cast<std::int64_t>(alone.size()), rows);
+            std::set<std::optional<std::int64_t>> ids;
+            for (const ResultRow& row : alone) ids.insert(row.id);
+            EXPECT_EQ(static_cast<std::int64_t>(ids.size()), rows);
+        }
+        for (const int readers : {2, 3, 6}) {
+            const SearchThreads several(readers);
+            EXPECT_EQ(db.search_rows(query), alone) << readers << " connections";
+            EXPECT_EQ(db.search_rows(query, "France", "Pâtisserie"),
+                      [&] {
+                          const SearchThreads one(1);
+                          return db.search_rows(query, "France", "Pâtisserie");
+                      }())
+                << readers << " connections, with filters";
+        }
+    }
+}
+
+TEST(SearchInParts, KeysDenseSparseOrAtTheEndsOfTheirRangeGiveTheResultsOfOneConnection) {
+    struct Shape {
+        const char* name;
+        std::int64_t (*key)(int n);
+    };
+    const Shape shapes[] = {
+        {"keys one after the other", [](int n) -> std::int64_t { return 1000 + n; }},
+        {"keys far apart",
+         [](int n) -> std::int64_t { return 1000 + static_cast<std::int64_t>(n) * 7919 * 7919; }},
+        // The smallest and largest keys there are: the span of keys does not fit a signed number.
+        {"keys at both ends",
+         [](int n) -> std::int64_t {
+             return n % 2 == 0 ? std::numeric_limits<std::int64_t>::min() + n
+                               : std::numeric_limits<std::int64_t>::max() - n;
+         }},
+        {"negative keys", [](int n) -> std::int64_t { return -5000 + n; }},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const testing::TempAppData appdata;
+        RecipeDB db;
+        add_copies(db, 2500, shape.key);
+        expect_same_with_any_number_of_readers(db);
+    }
+}
+
+TEST(SearchInParts, ATableWithAColumnNamedAfterTheRowKeyIsReadWhole) {
+    const testing::TempAppData appdata;
+    {
+        std::filesystem::create_directories(appdata.data_dir());
+        SQLite::Database old(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(
+            "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region "
+            "TEXT,"
+            " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT,"
+            " base_amount REAL, target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT,"
+            " steps TEXT, tips TEXT, shopping TEXT, RowId INTEGER)");
+    }
+    RecipeDB db;
+    add_copies(db, 2500, [](int n) { return 1000 + n; });
+    // Values of that column that would leave most rows out of any range of keys.
+    db.conn.exec("UPDATE recipes SET RowId = CASE WHEN id % 3 = 0 THEN NULL ELSE -id END");
+    const SearchThreads several(4);
+    EXPECT_EQ(static_cast<std::int64_t>(db.search_rows("").size()), row_count(db));
+    expect_same_with_any_number_of_readers(db);
+}
+
+TEST(SearchInParts, ChangesOfTheStoresConnectionAreFoundByTheNextSearch) {
+    const testing::TempAppData appdata;
+    RecipeDB db;
+    add_copies(db, 3000, [](int n) { return 1000 + n; });
+    const SearchThreads several(4);
+    const auto titles_found = [&](const std::string& query) {
+        std::vector<std::string> titles;
+        for (const ResultRow& row : db.search_rows(query)) titles.push_back(row.title);
+        std::sort(titles.begin(), titles.end());
+        return titles;
+    };
+    ASSERT_TRUE(titles_found("kouglof").empty());  // the first search fills every page buffer
+
+    db.conn.exec("UPDATE recipes SET title = 'Kouglof alsacien' WHERE id = 2500");
+    EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof alsacien"});
+
+    db.conn.exec("INSERT INTO recipes(id, title) VALUES(9000000, 'Kouglof aux raisins')");
+    EXPECT_EQ(titles_found("kouglof"), (std::vector<std::string>{"Kouglof alsacien", "Kouglof aux raisins"}));
+
+    db.conn.exec("DELETE FROM recipes WHERE id = 2500");
+    EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof aux raisins"});
+
+    // What the store's connection has not committed yet, only it can see: it reads alone.
+    db.conn.exec("BEGIN");
+    db.conn.exec("UPDATE recipes SET title = 'Kouglof de Noël' WHERE id = 9000000");
+    EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof de Noël"});
+    db.conn.exec("ROLLBACK");
+    EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof aux raisins"});
+}
+
+}  // namespace
+}  // namespace cuivrelle
