@@ -10,6 +10,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <array>
 #include <stdexcept>
@@ -17,6 +18,10 @@
 #include <vector>
 
 #include "recipes/utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cuivrelle {
 
@@ -377,6 +382,43 @@ constexpr std::array<unsigned char, 128> ASCII_FOLD = [] {
     return fold;
 }();
 
+// Plain text folds into itself once lower-cased: ASCII letters, digits and punctuation other than
+// the apostrophe and the hyphen, with words one space apart. From the start of a word, the length
+// of such text, in blocks of sixteen bytes, each written lower-cased to `out` (which has room for
+// the whole input). The rest is left to the byte-by-byte fold.
+std::size_t plain_ascii_run(const unsigned char* in, std::size_t size, char* out) {
+#if defined(__SSE2__)
+    std::size_t done = 0;
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i last_byte = _mm_slli_si128(_mm_set1_epi8(-1), 15);
+    while (done + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        // Bytes compared as signed: non-ASCII ones are below zero, so below every ASCII one.
+        const __m128i capitals = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('A' - 1)),
+                                               _mm_cmplt_epi8(block, _mm_set1_epi8('Z' + 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done),
+                         _mm_add_epi8(block, _mm_and_si128(capitals, _mm_set1_epi8('a' - 'A'))));
+        // Non-ASCII, controls, white space, apostrophes and hyphens end plain text, and so does a
+        // space that is not followed by a plain byte (the block's last one is not known to be).
+        const __m128i hard = _mm_or_si128(_mm_cmplt_epi8(block, space),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\'')),
+                                                       _mm_cmpeq_epi8(block, _mm_set1_epi8('-'))));
+        const __m128i spaces = _mm_cmpeq_epi8(block, space);
+        const __m128i next_not_plain = _mm_or_si128(_mm_srli_si128(_mm_or_si128(hard, spaces), 1), last_byte);
+        const auto stops = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(hard, _mm_and_si128(spaces, next_not_plain))));
+        if (stops != 0) return done + static_cast<std::size_t>(std::countr_zero(stops));
+        done += 16;
+    }
+    return done;
+#else
+    (void)in;
+    (void)size;
+    (void)out;
+    return 0;
+#endif
+}
+
 // The table and one pass over the text; false when the text needs the whole-text path (ill-formed
 // UTF-8, which is replaced first, or a capital sigma).
 bool fold_in_one_pass(std::string_view text, std::string& out) {
@@ -418,12 +460,16 @@ bool fold_in_one_pass(std::string_view text, std::string& out) {
                     ++i;
                     continue;
                 }
-                // A word: its bytes go straight into the output.
+                // A word: its bytes go straight into the output, sixteen at a time as far as the
+                // text is plain, then one by one up to the byte that ends it.
                 char* w = writer.begin_word();
-                do {
+                const std::size_t plain = plain_ascii_run(bytes + i, size - i, w);
+                w += plain;
+                i += plain;
+                while (i < size && bytes[i] < 0x80 && (folded = ASCII_FOLD[bytes[i]]) != ASCII_SEPARATOR) {
                     *w++ = static_cast<char>(folded);
                     ++i;
-                } while (i < size && bytes[i] < 0x80 && (folded = ASCII_FOLD[bytes[i]]) != ASCII_SEPARATOR);
+                }
                 writer.end_word(w);
             } while (i < size && bytes[i] < 0x80);
             continue;

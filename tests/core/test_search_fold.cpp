@@ -197,6 +197,23 @@ TEST(SearchFold, RandomLatinMixesFoldLikeIcu) {
     }
 }
 
+TEST(SearchFold, RandomMostlyAsciiTextsFoldLikeIcu) {
+    // Long runs of ASCII, which the fold takes sixteen bytes at a time: words one space apart or
+    // more, capitals, controls, apostrophes and hyphens anywhere in a block or at its edges.
+    std::u32string alphabet;
+    for (char32_t c = 0; c < 0x80; ++c) alphabet += c;
+    alphabet += U"eeeeeeeeeeEEEaaaaaaRRRsssttt          ''--\t\t";
+    alphabet += U"éŒ\u00A0\u0301";
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 4000; ++round) {
+        std::u32string text;
+        const int length = 1 + static_cast<int>(random() % 120);
+        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        const std::string utf8 = utf8_of(text);
+        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "round " << round;
+    }
+}
+
 TEST(SearchFold, LongTextsStayCorrect) {
     std::string repeated, expected;
     while (repeated.size() < 100000) {
