@@ -22,7 +22,8 @@ std::vector<Recipe> near_limit_recipes() {
     const std::size_t passes = MAX_IMPORT_BYTES * 9 / 10 / one_pass;
     for (std::size_t pass = 0; pass < passes; ++pass) {
         for (Recipe r : RECIPES) {
-            r.title += " " + std::to_string(pass);
+            r.title += ' ';
+            r.title += std::to_string(pass);
             recipes.push_back(std::move(r));
         }
     }
