@@ -131,6 +131,12 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// Resets a statement when it goes out of scope, however that happens: its read ends there.
+struct ResetWhenDone {
+    RawStatement& statement;
+    ~ResetWhenDone() { statement.reset(); }
+};
+
 // The text as the record holds it: ill-formed UTF-8 replaced, else the bytes in place.
 std::string_view clean(std::string_view raw, std::string& buffer) {
     if (is_valid_utf8(raw)) return raw;
@@ -248,10 +254,7 @@ std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
 // rows kept are added to `kept`. The statement is reset at the end, whatever happens, which ends
 // its read.
 void scan_into(RawStatement& select, const Query& q, std::vector<ResultRow>& kept) {
-    struct ResetAtEnd {
-        RawStatement& statement;
-        ~ResetAtEnd() { statement.reset(); }
-    } reset_at_end{select};
+    const ResetWhenDone reset_when_done{select};
 
     std::string title_buffer, country_buffer, category_buffer, folded_country, body;
     FoldBuffers folds;
@@ -471,10 +474,7 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
     if (connections.span && sqlite3_get_autocommit(conn.getHandle()) != 0) {
         RawStatement& span = *connections.span;
         {
-            struct ResetAtEnd {
-                RawStatement& statement;
-                ~ResetAtEnd() { statement.reset(); }
-            } reset_at_end{span};
+            const ResetWhenDone reset_when_done{span};
             if (span.step() && !span.is_null(0)) {
                 low = span.integer(0);
                 high = span.integer(1);
