@@ -150,18 +150,24 @@ TEST(SearchFold, EveryCodePointFoldsLikeIcuWholeStringNormalisation) {
     }
 }
 
+// Texts of 1 to `longest` characters drawn from `alphabet`, each folded as ICU's whole-string steps
+// would fold it.
+void expect_random_texts_fold_like_icu(const std::u32string& alphabet, unsigned seed, int rounds, int longest) {
+    std::mt19937 random(seed);
+    for (int round = 0; round < rounds; ++round) {
+        std::u32string text;
+        const int length = 1 + static_cast<int>(random() % static_cast<unsigned>(longest));
+        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        const std::string utf8 = utf8_of(text);
+        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "seed " << seed << ", round " << round;
+    }
+}
+
 TEST(SearchFold, RandomMixesFoldLikeIcuWholeStringNormalisation) {
     const std::u32string alphabet =
         U"aAzZ'- \t\n\u00A0\u3000œŒéÉçÇïİIiΣσςΟ\u0301\u0316\u0327\u034F\U0001D165\U0001D16D\u302E"
         U"\u1E09\u01D5\u0344\u0F73한\uAC00ǅ\u2126\u212B\u00C5ß.,’–😀\uFE0F";
-    std::mt19937 random(20240611);
-    for (int round = 0; round < 3000; ++round) {
-        std::u32string text;
-        const int length = 1 + static_cast<int>(random() % 24);
-        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
-        const std::string utf8 = utf8_of(text);
-        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "round " << round;
-    }
+    expect_random_texts_fold_like_icu(alphabet, 20240611, 3000, 24);
 }
 
 TEST(SearchFold, EveryCodePointBetweenLatinLettersFoldsLikeIcu) {
@@ -187,14 +193,7 @@ TEST(SearchFold, RandomLatinMixesFoldLikeIcu) {
     // Without the capital sigma, so that no text takes the whole-text path.
     std::u32string alphabet = U"aAzZ09'- \t\n.,’–😀\u0301\u0316\u034F\U0001D165\U0001D16D\u3000\u2028İ한ǅ";
     for (char32_t c = 0x80; c < 0x250; ++c) alphabet += c;
-    std::mt19937 random(20261221);
-    for (int round = 0; round < 5000; ++round) {
-        std::u32string text;
-        const int length = 1 + static_cast<int>(random() % 40);
-        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
-        const std::string utf8 = utf8_of(text);
-        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "round " << round;
-    }
+    expect_random_texts_fold_like_icu(alphabet, 20261221, 5000, 40);
 }
 
 TEST(SearchFold, RandomMostlyAsciiTextsFoldLikeIcu) {
@@ -204,14 +203,7 @@ TEST(SearchFold, RandomMostlyAsciiTextsFoldLikeIcu) {
     for (char32_t c = 0; c < 0x80; ++c) alphabet += c;
     alphabet += U"eeeeeeeeeeEEEaaaaaaRRRsssttt          ''--\t\t";
     alphabet += U"éŒ\u00A0\u0301";
-    std::mt19937 random(20261222);
-    for (int round = 0; round < 4000; ++round) {
-        std::u32string text;
-        const int length = 1 + static_cast<int>(random() % 120);
-        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
-        const std::string utf8 = utf8_of(text);
-        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "round " << round;
-    }
+    expect_random_texts_fold_like_icu(alphabet, 20261222, 4000, 120);
 }
 
 TEST(SearchFold, LongTextsStayCorrect) {
