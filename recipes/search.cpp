@@ -430,12 +430,13 @@ std::vector<ResultRow> search_in_parts(const Query& q, RawStatement& first, Sear
     const auto work = [&](std::size_t worker, RawStatement& select) {
         try {
             std::vector<ResultRow>& kept = runs[worker];
+            // Room for every row that its own ranges can hold, up to a bound that sparse keys
+            // would otherwise make huge; rows taken from other ranges grow it as needed.
+            kept.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(width, 1u << 12)) * RANGES_PER_WORKER);
             for (std::size_t step = 0; step < workers; ++step) {
                 const std::size_t owner = (worker + step) % workers;
                 for (std::size_t n; (n = taken[owner].fetch_add(1)) < RANGES_PER_WORKER;) {
                     const std::size_t k = owner * RANGES_PER_WORKER + n;
-                    // Room for every row the range can hold, so that the rows kept move no more.
-                    kept.reserve(kept.size() + static_cast<std::size_t>(std::min<std::uint64_t>(width, 1u << 16)));
                     select.bind(1, k == 0 ? std::numeric_limits<std::int64_t>::min() : range_start(k));
                     select.bind(2, k + 1 == count ? std::numeric_limits<std::int64_t>::max() : range_start(k + 1) - 1);
                     scan_into(select, q, kept);
