@@ -242,21 +242,25 @@ RecipeDB::RecipeDB() : db_path(open_db_path()), conn(open_connection(db_path)) {
     }
 }
 
+std::set<std::string> recipe_columns(SQLite::Database& conn) {
+    std::set<std::string> columns;
+    SQLite::Statement info(conn, "PRAGMA table_info(recipes)");
+    while (info.executeStep()) {
+        std::string name = info.getColumn(1).getString();
+        for (char& c : name) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        columns.insert(name);
+    }
+    return columns;
+}
+
 void RecipeDB::init_db() {
     conn.exec(CREATE_TABLE);
 
     {
         ImmediateTransaction migration(conn);
-        std::set<std::string> columns;
-        SQLite::Statement info(conn, "PRAGMA table_info(recipes)");
-        while (info.executeStep()) {
-            // SQLite compares column names without regard to ASCII case: Yield_Type is yield_type.
-            std::string name = info.getColumn(1).getString();
-            for (char& c : name) {
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            }
-            columns.insert(name);
-        }
+        const std::set<std::string> columns = recipe_columns(conn);
         for (const LaterColumn& column : LATER_COLUMNS) {
             if (!columns.count(column.name)) {
                 conn.exec(std::string("ALTER TABLE recipes ADD COLUMN ") + column.name + " " + column.definition);

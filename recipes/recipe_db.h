@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,6 +95,10 @@ private:
 
 // The score that the search gives a row for a query, or nothing when the row lacks a query word.
 std::optional<long> search_score(std::string_view query, const Recipe& recipe);
+
+// The names of the columns of the recipes table, ASCII lower-cased: SQLite compares column names
+// without regard to ASCII case (Yield_Type is yield_type).
+std::set<std::string> recipe_columns(SQLite::Database& conn);
 
 // Binds the 16 fields from country to shopping of a row, starting at parameter `first`.
 void bind_recipe_fields(SQLite::Statement& st, const Recipe& r, int first);

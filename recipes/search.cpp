@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -369,13 +370,9 @@ struct SearchConnections {
         // Ranges of keys need the true row key: a table with a column that takes its name cannot
         // be cut, and neither can one without it.
         try {
-            SQLite::Statement info(conn, "PRAGMA table_info(recipes)");
-            while (info.executeStep()) {
-                std::string name = info.getColumn(1).getString();
-                for (char& c : name) {
-                    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-                }
-                if (name == "rowid" || name == "_rowid_" || name == "oid") return;
+            const std::set<std::string> columns = recipe_columns(conn);
+            for (const char* key_name : {"rowid", "_rowid_", "oid"}) {
+                if (columns.count(key_name) != 0) return;
             }
             range = std::make_unique<RawStatement>(conn, SELECT_SEARCHED_RANGE);
             span = std::make_unique<RawStatement>(conn, SELECT_KEY_SPAN);
