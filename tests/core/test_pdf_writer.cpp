@@ -1,3 +1,4 @@
+#include "support/pdf_read_back.h"
 #include "support/shell.h"
 #include "export/pdf_writer.h"
 
@@ -31,6 +32,11 @@ namespace {
 
 using cuivrelle::testing::quoted;
 using cuivrelle::testing::run;
+using cuivrelle::testing::expect_qpdf_accepts;
+using cuivrelle::testing::pdf_text_pages;
+using cuivrelle::testing::require_tool;
+using cuivrelle::testing::split;
+using cuivrelle::testing::without_empty;
 
 namespace fs = std::filesystem;
 using cuivrelle::build_basic_pdf;
@@ -725,50 +731,6 @@ TEST(PdfBuild, LengthCountsTheEncodedBytes) {
 
 // --- Real readers --------------------------------------------------------------------------------
 
-void require_tool(const std::string& tool) {
-    ASSERT_EQ(std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()), 0)
-        << tool << " is missing: run scripts/setup";
-}
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) {
-        parts.push_back(text.substr(start, end - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-std::vector<std::string> without_empty(const std::vector<std::string>& lines) {
-    std::vector<std::string> kept;
-    for (const std::string& line : lines) {
-        if (!line.empty()) kept.push_back(line);
-    }
-    return kept;
-}
-
-// The text pdftotext reads back, page by page. Without -layout it leaves out empty lines, so
-// those are not part of the comparison.
-std::vector<std::vector<std::string>> text_read_back(const fs::path& pdf) {
-    int status = 0;
-    const std::string output = run("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1", status);
-    EXPECT_EQ(status, 0) << output;
-    std::vector<std::string> pages = split(output, '\f');
-    EXPECT_EQ(pages.back(), "");
-    pages.pop_back();
-    std::vector<std::vector<std::string>> result;
-    for (const std::string& page : pages) result.push_back(without_empty(split(page, '\n')));
-    return result;
-}
-
-void expect_qpdf_accepts(const fs::path& pdf) {
-    int status = 0;
-    const std::string output = run("qpdf --check " + quoted(pdf) + " 2>&1", status);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_THAT(output, ::testing::HasSubstr("No syntax or stream encoding errors found"));
-}
-
 cuivrelle::Recipe realistic_recipe() {
     cuivrelle::Recipe r;
     r.title = "Bœuf bourguignon";
@@ -815,7 +777,7 @@ TEST_F(PdfReaders, ReadTheRecipeBack) {
     const fs::path pdf = dir_ / "Bœuf_bourguignon.pdf";
     write_basic_pdf(pdf, text);
     expect_qpdf_accepts(pdf);
-    const auto pages = text_read_back(pdf);
+    const auto pages = pdf_text_pages(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0], without_empty(split(text, '\n')));
 }
@@ -835,7 +797,7 @@ TEST_F(PdfReaders, ReadSeveralPagesBackInOrder) {
     const fs::path pdf = dir_ / "long.pdf";
     write_basic_pdf(pdf, text);
     expect_qpdf_accepts(pdf);
-    EXPECT_EQ(text_read_back(pdf), expected);
+    EXPECT_EQ(pdf_text_pages(pdf), expected);
 }
 
 // The words of a text read back, in order.
@@ -901,18 +863,18 @@ TEST_F(PdfReaders, ReadCutLinesAndTheEmptyPage) {
     const fs::path cut = dir_ / "cut.pdf";
     write_basic_pdf(cut, line);
     expect_qpdf_accepts(cut);
-    EXPECT_EQ(text_read_back(cut), (std::vector<std::vector<std::string>>{{first, rest}}));
+    EXPECT_EQ(pdf_text_pages(cut), (std::vector<std::vector<std::string>>{{first, rest}}));
 
     // A line of wide letters would run past the right edge, where readers clip it.
     const fs::path wide = dir_ / "wide.pdf";
     write_basic_pdf(wide, std::string(88, 'W'));
     expect_qpdf_accepts(wide);
-    EXPECT_EQ(text_read_back(wide), (std::vector<std::vector<std::string>>{{std::string(88, 'W')}}));
+    EXPECT_EQ(pdf_text_pages(wide), (std::vector<std::vector<std::string>>{{std::string(88, 'W')}}));
 
     const fs::path empty = dir_ / "empty.pdf";
     write_basic_pdf(empty, "");
     expect_qpdf_accepts(empty);
-    EXPECT_EQ(text_read_back(empty), (std::vector<std::vector<std::string>>{{}}));
+    EXPECT_EQ(pdf_text_pages(empty), (std::vector<std::vector<std::string>>{{}}));
 }
 
 }  // namespace

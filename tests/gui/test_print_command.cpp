@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "support/gui_text.h"
+#include "support/pdf_read_back.h"
 #include "support/shell.h"
 #include "export/page_layout.h"
 #include "export/print_pages.h"
@@ -38,6 +39,10 @@ namespace {
 
 using cuivrelle::testing::quoted;
 using cuivrelle::testing::run;
+using cuivrelle::testing::expect_qpdf_accepts;
+using cuivrelle::testing::pdf_text_pages;
+using cuivrelle::testing::require_tool;
+using cuivrelle::testing::split;
 
 using cuivrelle::App;
 using cuivrelle::RecordingDesktop;
@@ -47,41 +52,7 @@ QString qpath(const fs::path& path) {
     return QString::fromStdString(path.string());
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) {
-        parts.push_back(text.substr(start, end - start));
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
-using Pages = std::vector<std::vector<std::string>>;
-
-// The lines that pdftotext reads, page by page; it leaves empty lines out.
-Pages read_back(const fs::path& pdf) {
-    int status = 0;
-    const std::string output = run("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1", status);
-    EXPECT_EQ(status, 0) << output;
-    std::vector<std::string> pages = split(output, '\f');
-    EXPECT_EQ(pages.back(), "");
-    pages.pop_back();
-    Pages result;
-    for (const std::string& page : pages) {
-        result.emplace_back();
-        for (const std::string& line : split(page, '\n')) {
-            if (!line.empty()) result.back().push_back(line);
-        }
-    }
-    return result;
-}
-
-void expect_qpdf_accepts(const fs::path& pdf) {
-    int status = 0;
-    const std::string output = run("qpdf --check " + quoted(pdf) + " 2>&1", status);
-    EXPECT_EQ(status, 0) << output;
-}
+using Pages = cuivrelle::testing::PdfPages;
 
 struct Word {
     double x_min, x_max, y_max;
@@ -117,10 +88,7 @@ protected:
     fs::path out_dir = cuivrelle::testing::make_temp_dir("cuivrelle-print");
 
     void SetUp() override {
-        for (const char* tool : {"pdftotext", "qpdf"}) {
-            ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()), 0)
-                << tool << " is missing: run scripts/setup";
-        }
+        for (const char* tool : {"pdftotext", "qpdf"}) ASSERT_NO_FATAL_FAILURE(require_tool(tool));
     }
 
     ~PrintCommand() override {
@@ -250,10 +218,10 @@ TEST_F(PrintCommand, PrintsTheLinesAndPagesOfTheExport) {
         const std::string name = std::to_string(page_count);
         const fs::path exported_pdf = exported(name);
         expect_qpdf_accepts(exported_pdf);
-        const Pages from_export = read_back(exported_pdf);
+        const Pages from_export = pdf_text_pages(exported_pdf);
         const fs::path paper = printed(name);
         expect_qpdf_accepts(paper);
-        const Pages from_print = read_back(paper);
+        const Pages from_print = pdf_text_pages(paper);
         ASSERT_EQ(from_export.size(), page_count);
         EXPECT_EQ(from_print, from_export);
         // Page numbers only on a document of several pages.
@@ -302,7 +270,7 @@ TEST_F(PrintCommand, LinesStandWhereTheExportPutsThem) {
 TEST_F(PrintCommand, PrintsOnlyThePagesChosenInTheDialog) {
     add_long_recipe();
     select("Gâteau très long");
-    const Pages all = read_back(exported("all"));
+    const Pages all = pdf_text_pages(exported("all"));
     ASSERT_EQ(all.size(), 3u);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -314,17 +282,17 @@ TEST_F(PrintCommand, PrintsOnlyThePagesChosenInTheDialog) {
     const cuivrelle::PrintOutcome outcome =
         cuivrelle::print_pages(printer, cuivrelle::layout_pages(app.export_text_for_current()));
     EXPECT_EQ(outcome.result, cuivrelle::PrintOutcome::Result::printed);
-    EXPECT_EQ(read_back(paper), (Pages{all[1], all[2]}));
+    EXPECT_EQ(pdf_text_pages(paper), (Pages{all[1], all[2]}));
 }
 
 TEST_F(PrintCommand, PreviewShowsThePagesOfThePrint) {
     select("Croissants au beurre");
-    const Pages from_export = read_back(exported("export"));
+    const Pages from_export = pdf_text_pages(exported("export"));
     const fs::path preview = out_dir / "preview.pdf";
     desktop().preview_answer = qpath(preview);
     project_entry(QStringLiteral("action_print_preview"))->trigger();
     EXPECT_EQ(desktop().preview_requests, 1);
-    EXPECT_EQ(read_back(preview), from_export);
+    EXPECT_EQ(pdf_text_pages(preview), from_export);
 }
 
 TEST_F(PrintCommand, PrinterThatCannotStartGivesTheErrorBox) {

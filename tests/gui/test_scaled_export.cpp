@@ -13,29 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "support/shell.h"
+#include "support/pdf_read_back.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
 
 namespace {
 
-using cuivrelle::testing::quoted;
-using cuivrelle::testing::run;
 
 namespace fs = std::filesystem;
 using cuivrelle::App;
 using cuivrelle::RecordingDesktop;
 
-// The lines pdftotext reads back, empty ones left out.
+// The lines pdftotext reads back, empty ones left out, the pages one after the other.
 std::vector<std::string> pdf_lines(const fs::path& pdf) {
-    int status = 0;
-    const std::string output = run("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1", status);
-    EXPECT_EQ(status, 0) << output;
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = output.find_first_of("\n\f", start)) != std::string::npos; start = end + 1) {
-        if (end > start) lines.push_back(output.substr(start, end - start));
+    for (const std::vector<std::string>& page : cuivrelle::testing::pdf_text_pages(pdf)) {
+        lines.insert(lines.end(), page.begin(), page.end());
     }
     return lines;
 }
@@ -47,8 +41,7 @@ protected:
     fs::path out_dir = cuivrelle::testing::make_temp_dir("cuivrelle-scaled-export");
 
     void SetUp() override {
-        ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0)
-            << "pdftotext is missing: run scripts/setup";
+        ASSERT_NO_FATAL_FAILURE(cuivrelle::testing::require_tool("pdftotext"));
     }
     ~ScaledExport() override {
         std::error_code ec;
