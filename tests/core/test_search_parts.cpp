@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <set>
@@ -133,6 +134,29 @@ TEST(SearchInParts, ATableWithAColumnNamedAfterTheRowKeyIsReadWhole) {
     const SearchThreads several(4);
     EXPECT_EQ(static_cast<std::int64_t>(db.search_rows("").size()), row_count(db));
     expect_same_with_any_number_of_readers(db);
+}
+
+TEST(SearchInParts, WhenNoOtherConnectionCanOpenTheStoreItsOwnReadsAlone) {
+    const testing::TempAppData appdata;
+    RecipeDB db;
+    add_copies(db, 3000, [](int n) { return 1000 + n; });
+    std::vector<ResultRow> alone;
+    {
+        const SearchThreads one(1);
+        alone = db.search_rows("pain");
+    }
+    // The file moved away after the store opened it: its connection still reads it, no new one can.
+    const std::filesystem::path moved = appdata.data_dir() / "ailleurs.sqlite";
+    std::filesystem::rename(appdata.db_file(), moved);
+    std::vector<ResultRow> found, again;
+    {
+        const SearchThreads several(4);
+        found = db.search_rows("pain");
+        again = db.search_rows("pain");
+    }
+    std::filesystem::rename(moved, appdata.db_file());
+    EXPECT_EQ(found, alone);
+    EXPECT_EQ(again, alone);
 }
 
 TEST(SearchInParts, ChangesOfTheStoresConnectionAreFoundByTheNextSearch) {
