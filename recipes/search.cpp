@@ -385,13 +385,13 @@ struct SearchConnections {
     // The readers for `parts` ranges but the first, opened when first needed; false when one
     // cannot be opened, and then the search reads alone from then on.
     bool open_readers(const std::filesystem::path& path, std::size_t parts) {
-        if (!span) return false;
+        if (!span || no_readers) return false;
         try {
             while (readers.size() + 1 < parts) readers.push_back(std::make_unique<Reader>(path));
             return true;
         } catch (const std::exception&) {
             readers.clear();
-            span.reset();
+            no_readers = true;
             return false;
         }
     }
@@ -400,6 +400,7 @@ struct SearchConnections {
     std::unique_ptr<RawStatement> range;    // one range, for the store's connection among the readers
     std::unique_ptr<RawStatement> span;     // the smallest and largest key; none when the table cannot be cut
     std::vector<std::unique_ptr<Reader>> readers;
+    bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
 };
 
 void EndSearchConnections::operator()(SearchConnections* connections) const { delete connections; }
@@ -469,14 +470,15 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
     // which no other connection does: then it reads alone.
     std::size_t parts = 1;
     std::int64_t low = 0, high = 0;
+    // The read that gives the span stays open to the end of the search: the store's connection then
+    // reads its rows within it, without taking the file's lock a second time.
+    std::optional<ResetWhenDone> span_read;
     if (connections.span && sqlite3_get_autocommit(conn.getHandle()) != 0) {
         RawStatement& span = *connections.span;
-        {
-            const ResetWhenDone reset_when_done{span};
-            if (span.step() && !span.is_null(0)) {
-                low = span.integer(0);
-                high = span.integer(1);
-            }
+        span_read.emplace(span);
+        if (span.step() && !span.is_null(0)) {
+            low = span.integer(0);
+            high = span.integer(1);
         }
         // The span of keys, in unsigned arithmetic: it can exceed what a signed number holds.
         const std::uint64_t keys = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
