@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "grow" && argc > 2) {
         cuivrelle::RecipeDB db;
-        cuivrelle::bench::grow_store(db.conn, std::atoi(argv[2]));
+        cuivrelle::bench::grow_store(db, std::atoi(argv[2]));
         return 0;
     }
     if (mode != "bare" && mode != "plain" && mode != "app" && mode != "cold") {

@@ -25,7 +25,7 @@ struct Window {
     explicit Window(int total_rows) {
         {
             RecipeDB db;
-            bench::grow_store(db.conn, total_rows);
+            bench::grow_store(db, total_rows);
         }
         app = std::make_unique<App>();
         app->show();

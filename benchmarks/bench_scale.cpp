@@ -5,8 +5,8 @@
 #include <string>
 
 #include "recipes/collection.h"
-#include "ui/scale_ingredients.h"
-#include "ui/sheet_text.h"
+#include "sheets/scale_ingredients.h"
+#include "sheets/sheet_text.h"
 
 namespace {
 

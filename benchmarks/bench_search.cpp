@@ -39,7 +39,7 @@ BENCHMARK(BM_fold_ascii)->Unit(benchmark::kMicrosecond);
 struct Store {
     explicit Store(int total_rows) {
         db = std::make_unique<RecipeDB>();
-        bench::grow_store(db->conn, total_rows);
+        bench::grow_store(*db, total_rows);
     }
     testing::TempAppData appdata;
     std::unique_ptr<RecipeDB> db;

@@ -76,7 +76,7 @@ void BM_start_10000_rows(benchmark::State& state) {
     testing::TempAppData appdata;
     {
         RecipeDB first;
-        bench::grow_store(first.conn, 10000);
+        bench::grow_store(first, 10000);
     }
     time_start(state, [] { return std::make_unique<App>(); });
 }

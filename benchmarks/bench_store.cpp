@@ -16,7 +16,7 @@ void BM_open_new_store(benchmark::State& state) {
         std::filesystem::remove_all(appdata.root() / "Orvaleine");
         state.ResumeTiming();
         RecipeDB db;
-        benchmark::DoNotOptimize(db.db_path);
+        benchmark::DoNotOptimize(db.path());
     }
 }
 BENCHMARK(BM_open_new_store)->Unit(benchmark::kMillisecond);
@@ -26,7 +26,7 @@ void BM_open_existing_store(benchmark::State& state) {
     { RecipeDB first; }
     for (auto _ : state) {
         RecipeDB db;
-        benchmark::DoNotOptimize(db.db_path);
+        benchmark::DoNotOptimize(db.path());
     }
 }
 BENCHMARK(BM_open_existing_store)->Unit(benchmark::kMillisecond);

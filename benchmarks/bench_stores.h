@@ -10,15 +10,14 @@
 namespace cuivrelle::bench {
 
 // Adds copies of the built-in rows until the table holds `total` rows.
-inline void grow_store(SQLite::Database& conn, int total) {
-    SQLite::Statement count(conn, "SELECT COUNT(*) FROM recipes");
+inline void grow_store(RecipeDB& db, int total) {
+    SQLite::Statement count = db.statement("SELECT COUNT(*) FROM recipes");
     count.executeStep();
     const int have = count.getColumn(0).getInt();
     count.reset();
     if (have >= total) return;
-    conn.exec("BEGIN");
-    SQLite::Statement insert(
-        conn,
+    db.statement("BEGIN").exec();
+    SQLite::Statement insert = db.statement(
         "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
         "target_unit,piece_count,keywords,ingredients,steps,tips,shopping)"
         " SELECT title || ' ' || ?, country, region, category, type, difficulty, time, servings, yield_type,"
@@ -30,7 +29,7 @@ inline void grow_store(SQLite::Database& conn, int total) {
         insert.bind(2, i % 116 + 1);
         insert.exec();
     }
-    conn.exec("COMMIT");
+    db.statement("COMMIT").exec();
 }
 
 }  // namespace cuivrelle::bench

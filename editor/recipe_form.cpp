@@ -13,7 +13,7 @@
 
 #include "recipes/collection.h"
 #include "recipes/own_recipes.h"
-#include "ui/number_format.h"
+#include "sheets/number_format.h"
 #include "ui/theme.h"
 
 namespace cuivrelle {

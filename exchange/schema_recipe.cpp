@@ -14,7 +14,7 @@
 #include "recipes/own_recipes.h"
 #include "recipes/search_fold.h"
 #include "recipes/utf8.h"
-#include "ui/number_format.h"
+#include "sheets/number_format.h"
 
 namespace cuivrelle {
 

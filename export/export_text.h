@@ -5,7 +5,7 @@
 #include <string>
 
 #include "recipes/recipe.h"
-#include "ui/scale_ingredients.h"
+#include "sheets/scale_ingredients.h"
 
 namespace cuivrelle {
 

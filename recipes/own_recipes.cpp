@@ -142,7 +142,7 @@ bool valid_amount(double amount) {
 
 // The keys of the rows that carry this title exactly.
 std::vector<std::int64_t> rows_titled(RecipeDB& db, const std::string& title) {
-    SQLite::Statement find(db.conn, "SELECT id FROM recipes WHERE title=?");
+    SQLite::Statement find = db.statement("SELECT id FROM recipes WHERE title=?");
     find.bind(1, title);
     std::vector<std::int64_t> ids;
     while (find.executeStep()) ids.push_back(find.getColumn(0).getInt64());
@@ -176,17 +176,17 @@ std::string clash_message(const std::string& title) {
 }
 
 std::string stored_title(RecipeDB& db, std::int64_t id) {
-    SQLite::Statement find(db.conn, "SELECT title FROM recipes WHERE id=?");
+    SQLite::Statement find = db.statement("SELECT title FROM recipes WHERE id=?");
     find.bind(1, id);
     if (!find.executeStep()) throw OwnRecipeError("Cette recette n'existe plus dans la base.");
     return find.getColumn(0).isNull() ? std::string() : sanitize_utf8(find.getColumn(0).getString());
 }
 
 std::int64_t insert_row(RecipeDB& db, const Recipe& r) {
-    SQLite::Statement insert(db.conn, INSERT_OWN);
+    SQLite::Statement insert = db.statement(INSERT_OWN);
     bind_record(insert, r);
     insert.exec();
-    return db.conn.getLastInsertRowid();
+    return db.last_insert_id();
 }
 
 }  // namespace
@@ -262,7 +262,7 @@ std::string check_own_recipe(RecipeDB& db, const Recipe& recipe, std::optional<s
 std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe) {
     const Recipe r = normalized_own_recipe(recipe);
     if (std::string message = check_fields(r); !message.empty()) throw OwnRecipeError(message);
-    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Transaction transaction = db.write_transaction();
     if (title_taken(db, r.title, std::nullopt)) throw OwnRecipeError(clash_message(r.title));
     const std::int64_t id = insert_row(db, r);
     transaction.commit();
@@ -272,7 +272,7 @@ std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe) {
 void update_own_recipe(RecipeDB& db, const Recipe& recipe) {
     if (!recipe.id) throw OwnRecipeError("Cette recette n'existe plus dans la base.");
     const Recipe r = normalized_own_recipe(recipe);
-    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Transaction transaction = db.write_transaction();
     const std::string old_title = stored_title(db, *r.id);
     if (is_builtin_title(old_title)) {
         throw OwnRecipeError(
@@ -282,7 +282,7 @@ void update_own_recipe(RecipeDB& db, const Recipe& recipe) {
     }
     if (std::string message = check_fields(r); !message.empty()) throw OwnRecipeError(message);
     if (title_taken(db, r.title, r.id)) throw OwnRecipeError(clash_message(r.title));
-    SQLite::Statement update(db.conn, UPDATE_OWN);
+    SQLite::Statement update = db.statement(UPDATE_OWN);
     bind_record(update, r);
     update.bind(18, *r.id);
     update.exec();
@@ -290,7 +290,7 @@ void update_own_recipe(RecipeDB& db, const Recipe& recipe) {
 }
 
 void delete_own_recipe(RecipeDB& db, std::int64_t id) {
-    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Transaction transaction = db.write_transaction();
     const std::string title = stored_title(db, id);
     if (is_builtin_title(title)) {
         throw OwnRecipeError(
@@ -298,21 +298,21 @@ void delete_own_recipe(RecipeDB& db, std::int64_t id) {
             " est une recette du livre : elle ne peut pas être supprimée, elle reviendrait au "
             "prochain démarrage.");
     }
-    SQLite::Statement remove(db.conn, "DELETE FROM recipes WHERE id=?");
+    SQLite::Statement remove = db.statement("DELETE FROM recipes WHERE id=?");
     remove.bind(1, id);
     remove.exec();
     transaction.commit();
 }
 
 std::optional<Recipe> recipe_by_id(RecipeDB& db, std::int64_t id) {
-    SQLite::Statement select(db.conn, std::string(SELECT_ALL_ROWS) + " WHERE id=?");
+    SQLite::Statement select = db.statement(std::string(SELECT_ALL_ROWS) + " WHERE id=?");
     select.bind(1, id);
     if (!select.executeStep()) return std::nullopt;
     return RecipeDB::row_to_dict(select);
 }
 
 std::vector<Recipe> own_recipes(RecipeDB& db) {
-    SQLite::Statement select(db.conn, std::string(SELECT_ALL_ROWS) + " ORDER BY id");
+    SQLite::Statement select = db.statement(std::string(SELECT_ALL_ROWS) + " ORDER BY id");
     std::vector<Recipe> rows;
     while (select.executeStep()) {
         Recipe r = RecipeDB::row_to_dict(select);
@@ -348,7 +348,7 @@ ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& r
     const auto free_title = [&](const std::string& title) {
         return !is_builtin_title(title) && !used_here.count(title) && rows_titled(db, title).empty();
     };
-    SQLite::Transaction transaction(db.conn, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Transaction transaction = db.write_transaction();
     for (Recipe& r : tidy) {
         const std::string original = r.title;
         for (int n = 1; !free_title(r.title); ++n) {

@@ -229,22 +229,22 @@ SQLite::Database open_connection(const std::filesystem::path& path) {
 
 }  // namespace
 
-RecipeDB::RecipeDB() : db_path(open_db_path()), conn(open_connection(db_path)) {
+RecipeDB::RecipeDB() : db_path_(open_db_path()), conn_(open_connection(db_path_)) {
     try {
         // Room in SQLite's page buffer for a table of tens of thousands of recipes (64 MiB at most),
         // so that a search walks the table without a system call per page. SQLite drops the pages
         // as soon as another connection changes the file, so every search still reads what the
         // file holds.
-        conn.exec("PRAGMA cache_size=-65536");
+        conn_.exec("PRAGMA cache_size=-65536");
         init_db();
     } catch (const SQLite::Exception& e) {
-        throw StoreError(db_path, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn)));
+        throw StoreError(db_path_, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn_)));
     }
 }
 
-std::set<std::string> recipe_columns(SQLite::Database& conn) {
+std::set<std::string> recipe_columns(SQLite::Database& conn_) {
     std::set<std::string> columns;
-    SQLite::Statement info(conn, "PRAGMA table_info(recipes)");
+    SQLite::Statement info(conn_, "PRAGMA table_info(recipes)");
     while (info.executeStep()) {
         std::string name = info.getColumn(1).getString();
         for (char& c : name) {
@@ -256,25 +256,25 @@ std::set<std::string> recipe_columns(SQLite::Database& conn) {
 }
 
 void RecipeDB::init_db() {
-    conn.exec(CREATE_TABLE);
+    conn_.exec(CREATE_TABLE);
 
     {
-        ImmediateTransaction migration(conn);
-        const std::set<std::string> columns = recipe_columns(conn);
+        ImmediateTransaction migration(conn_);
+        const std::set<std::string> columns = recipe_columns(conn_);
         for (const LaterColumn& column : LATER_COLUMNS) {
             if (!columns.count(column.name)) {
-                conn.exec(std::string("ALTER TABLE recipes ADD COLUMN ") + column.name + " " + column.definition);
+                conn_.exec(std::string("ALTER TABLE recipes ADD COLUMN ") + column.name + " " + column.definition);
             }
         }
         migration.commit();
     }
 
-    SQLite::Statement insert(conn, INSERT_RECIPE);
+    SQLite::Statement insert(conn_, INSERT_RECIPE);
     {
         // The count and the seeding form one transaction, so two copies started together on an
         // empty table cannot both seed it.
-        ImmediateTransaction seeding(conn);
-        SQLite::Statement count(conn, "SELECT COUNT(*) FROM recipes");
+        ImmediateTransaction seeding(conn_);
+        SQLite::Statement count(conn_, "SELECT COUNT(*) FROM recipes");
         count.executeStep();
         if (count.getColumn(0).getInt64() == 0) {
             for (const Recipe& r : RECIPES) insert_recipe(insert, r);
@@ -287,13 +287,13 @@ void RecipeDB::init_db() {
         // that no row holds is inserted. One scan finds the rows of built-in titles and compares
         // their values; only the rows that differ are written, which leaves the same table as
         // writing every one of them.
-        ImmediateTransaction sync(conn);
+        ImmediateTransaction sync(conn_);
         std::unordered_map<std::string_view, std::size_t> builtin;  // title -> its last recipe
         for (std::size_t k = 0; k < RECIPES.size(); ++k) builtin[RECIPES[k].title] = k;
         std::vector<bool> present(RECIPES.size(), false);
         std::vector<std::pair<std::int64_t, std::size_t>> stale;  // row id, recipe
 
-        SQLite::Statement scan(conn, SELECT_ALL_ROWS);
+        SQLite::Statement scan(conn_, SELECT_ALL_ROWS);
         while (scan.executeStep()) {
             const SQLite::Column title = scan.getColumn(1);
             if (!title.isText()) continue;  // title=? matches text only
@@ -307,7 +307,7 @@ void RecipeDB::init_db() {
         }
         scan.reset();
 
-        SQLite::Statement update(conn, UPDATE_RECIPE_BY_ID);
+        SQLite::Statement update(conn_, UPDATE_RECIPE_BY_ID);
         for (const auto& [id, k] : stale) {
             update.reset();
             bind_recipe_fields(update, RECIPES[k], 1);

@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <filesystem>
 #include <memory>
@@ -83,13 +84,29 @@ public:
     // default, ill-formed UTF-8 as U+FFFD, and values of another type as SQLite converts them.
     static Recipe row_to_dict(SQLite::Statement& row);
 
-    std::filesystem::path db_path;
-    SQLite::Database conn;
+    // The store's file.
+    const std::filesystem::path& path() const { return db_path_; }
+
+    // A statement on the store's connection: the own-recipe writes, and tests that change the file
+    // as another program would.
+    SQLite::Statement statement(const std::string& sql) { return SQLite::Statement(conn_, sql); }
+
+    // A write transaction that takes the file's write lock at once (BEGIN IMMEDIATE), so that a
+    // read-then-write of one user action never meets another writer halfway; rolled back unless
+    // committed.
+    SQLite::Transaction write_transaction() {
+        return SQLite::Transaction(conn_, SQLite::TransactionBehavior::IMMEDIATE);
+    }
+
+    // The key of the row that the last INSERT on the store's connection wrote.
+    std::int64_t last_insert_id() const { return conn_.getLastInsertRowid(); }
 
 private:
     void init_db();
 
-    // Made at the first search; declared after `conn`, so that it ends first.
+    std::filesystem::path db_path_;
+    SQLite::Database conn_;
+    // Made at the first search; declared after `conn_`, so that it ends first.
     std::unique_ptr<SearchConnections, EndSearchConnections> search_connections_;
 };
 

@@ -463,7 +463,7 @@ std::vector<ResultRow> search_in_parts(const Query& q, RawStatement& first, Sear
 std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
                                              std::string_view category) {
     const Query q(query, country, category);
-    if (!search_connections_) search_connections_.reset(new SearchConnections(conn));
+    if (!search_connections_) search_connections_.reset(new SearchConnections(conn_));
     SearchConnections& connections = *search_connections_;
 
     // Inside a transaction of its own the store's connection sees what it has not committed yet,
@@ -473,7 +473,7 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
     // The read that gives the span stays open to the end of the search: the store's connection then
     // reads its rows within it, without taking the file's lock a second time.
     std::optional<ResetWhenDone> span_read;
-    if (connections.span && sqlite3_get_autocommit(conn.getHandle()) != 0) {
+    if (connections.span && sqlite3_get_autocommit(conn_.getHandle()) != 0) {
         RawStatement& span = *connections.span;
         span_read.emplace(span);
         if (span.step() && !span.is_null(0)) {
@@ -486,7 +486,7 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
             parts = std::min<std::uint64_t>(part_count(), keys / LEAST_PER_PART);
         }
     }
-    if (parts > 1 && connections.open_readers(db_path, parts)) {
+    if (parts > 1 && connections.open_readers(db_path_, parts)) {
         try {
             return search_in_parts(q, *connections.range, connections, low, high, parts);
         } catch (const std::exception&) {
@@ -510,7 +510,7 @@ std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view co
 }
 
 std::optional<Recipe> RecipeDB::read_row(std::int64_t id) {
-    SQLite::Statement select(conn, std::string(SELECT_ALL_ROWS) + " WHERE id=?");
+    SQLite::Statement select(conn_, std::string(SELECT_ALL_ROWS) + " WHERE id=?");
     select.bind(1, id);
     if (!select.executeStep()) return std::nullopt;
     return row_to_dict(select);

@@ -16,7 +16,7 @@
 #include "recipes/recipe.h"
 #include "recipes/recipe_db.h"
 #include "ui/desktop.h"
-#include "ui/scale_ingredients.h"
+#include "sheets/scale_ingredients.h"
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/app.h"
-#include "ui/sheet_text.h"
+#include "sheets/sheet_text.h"
 #include "ui/text_pane.h"
 
 namespace cuivrelle {

@@ -12,7 +12,7 @@
 #include "recipes/collection.h"
 #include "ui/app.h"
 #include "ui/results_model.h"
-#include "ui/sheet_text.h"
+#include "sheets/sheet_text.h"
 #include "ui/theme.h"
 
 namespace cuivrelle {

@@ -6,7 +6,7 @@
 #include <locale>
 #include <string>
 
-#include "ui/number_format.h"
+#include "sheets/number_format.h"
 
 namespace cuivrelle {
 namespace {

@@ -19,7 +19,7 @@ namespace {
 using testing::TempAppData;
 
 long row_count(RecipeDB& db) {
-    SQLite::Statement count(db.conn, "SELECT COUNT(*) FROM recipes");
+    SQLite::Statement count = db.statement("SELECT COUNT(*) FROM recipes");
     count.executeStep();
     return static_cast<long>(count.getColumn(0).getInt64());
 }
@@ -268,9 +268,9 @@ TEST(OwnRecipes, ImportRenamesClashesAndIsOneTransaction) {
     EXPECT_EQ(row_count(db), before);
 
     // A failure of the store in the middle rolls back what was written before it.
-    db.conn.exec(
+    db.statement(
         "CREATE TRIGGER refuse BEFORE INSERT ON recipes WHEN NEW.title = 'Deuxième' "
-        "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
+        "BEGIN SELECT RAISE(ABORT, 'disque plein'); END").exec();
     EXPECT_THROW(insert_imported_recipes(db, {sample("Première"), sample("Deuxième")}), std::exception);
     EXPECT_EQ(row_count(db), before);
     EXPECT_TRUE(db.search("Première").empty());

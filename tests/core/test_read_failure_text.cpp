@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/temp_appdata.h"
-#include "ui/read_failure_text.h"
+#include "sheets/read_failure_text.h"
 
 namespace cuivrelle {
 namespace {

@@ -39,7 +39,7 @@ std::vector<std::string> column_names(const std::filesystem::path& file) {
 }
 
 std::vector<Recipe> all_rows(RecipeDB& db) {
-    SQLite::Statement st(db.conn, std::string(SELECT_ALL_ROWS) + " ORDER BY id");
+    SQLite::Statement st = db.statement(std::string(SELECT_ALL_ROWS) + " ORDER BY id");
     std::vector<Recipe> out;
     while (st.executeStep()) out.push_back(RecipeDB::row_to_dict(st));
     return out;
@@ -70,7 +70,7 @@ TEST(RecipeStore, FirstStartCreatesFolderFileAndSeedsInCollectionOrder) {
     TempAppData appdata;
     ASSERT_FALSE(std::filesystem::exists(appdata.data_dir()));
     RecipeDB db;
-    EXPECT_EQ(db.db_path, appdata.db_file());
+    EXPECT_EQ(db.path(), appdata.db_file());
     EXPECT_TRUE(std::filesystem::is_regular_file(appdata.db_file()));
     EXPECT_EQ(column_names(appdata.db_file()), CURRENT_COLUMNS);
     const auto rows = all_rows(db);
@@ -210,7 +210,7 @@ TEST(RecipeStore, EmptyAppdataMeansTheHomeFolder) {
     setenv("APPDATA", "", 1);
     {
         RecipeDB db;
-        EXPECT_EQ(db.db_path, appdata.root() / "Orvaleine" / "Cuivrelle" / "recettes.sqlite");
+        EXPECT_EQ(db.path(), appdata.root() / "Orvaleine" / "Cuivrelle" / "recettes.sqlite");
     }
     setenv("HOME", old_home.c_str(), 1);
 }
@@ -377,12 +377,12 @@ TEST(RecipeStore, TwoCopiesStartedTogetherOnAnEmptyTableSeedItOnce) {
 TEST(RecipeStore, RowsWrittenOutsideWithNullsOtherTypesAndBadUtf8AreRead) {
     TempAppData appdata;
     RecipeDB db;
-    db.conn.exec(
+    db.statement(
         "INSERT INTO recipes(title, country, base_amount, piece_count, yield_type, target_unit, ingredients)"
         " VALUES(NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
         "INSERT INTO recipes(title, base_amount, piece_count) VALUES(4.5, 'beaucoup', '7');"
         "INSERT INTO recipes(title, keywords) VALUES(CAST(X'50C3A974C3A9FF2066' AS TEXT), CAST(X'C0AF' AS "
-        "TEXT));");
+        "TEXT));").exec();
     const auto rows = all_rows(db);
     ASSERT_EQ(rows.size(), 119u);
     const Recipe& nulls = rows[116];

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "ui/scale_ingredients.h"
+#include "sheets/scale_ingredients.h"
 
 namespace cuivrelle {
 namespace {

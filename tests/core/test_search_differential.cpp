@@ -122,9 +122,8 @@ protected:
         const std::vector<std::string> pool = text_pool();
         std::mt19937 random(4711);
         const auto pick = [&] { return pool[random() % pool.size()]; };
-        db_->conn.exec("BEGIN");
-        SQLite::Statement insert(db_->conn,
-                                 "INSERT INTO recipes(title,country,region,category,type,difficulty,time,"
+        db_->statement("BEGIN").exec();
+        SQLite::Statement insert = db_->statement("INSERT INTO recipes(title,country,region,category,type,difficulty,time,"
                                  "servings,yield_type,base_amount,target_unit,piece_count,keywords,ingredients,"
                                  "steps,tips,shopping) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         for (int n = 0; n < 3000; ++n) {
@@ -148,10 +147,10 @@ protected:
             }
             insert.exec();
         }
-        db_->conn.exec("COMMIT");
+        db_->statement("COMMIT").exec();
 
         rows_ = new std::vector<Folded>;
-        SQLite::Statement all(db_->conn, SELECT_ALL_ROWS);
+        SQLite::Statement all = db_->statement(SELECT_ALL_ROWS);
         while (all.executeStep()) {
             Folded f;
             f.row = RecipeDB::row_to_dict(all);

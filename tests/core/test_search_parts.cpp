@@ -33,7 +33,7 @@ private:
 };
 
 std::int64_t row_count(RecipeDB& db) {
-    SQLite::Statement count(db.conn, "SELECT COUNT(*) FROM recipes");
+    SQLite::Statement count = db.statement("SELECT COUNT(*) FROM recipes");
     count.executeStep();
     return count.getColumn(0).getInt64();
 }
@@ -41,9 +41,8 @@ std::int64_t row_count(RecipeDB& db) {
 // Copies of the built-in rows with numbered titles, the n-th with the key `key(n)`.
 template <typename Key>
 void add_copies(RecipeDB& db, int copies, Key key) {
-    db.conn.exec("BEGIN");
-    SQLite::Statement insert(
-        db.conn,
+    db.statement("BEGIN").exec();
+    SQLite::Statement insert = db.statement(
         "INSERT INTO recipes(id,title,country,region,category,type,keywords,ingredients)"
         " SELECT ?, title || ' ' || ?, country, region, category, type, keywords, ingredients"
         " FROM recipes WHERE title = ?");
@@ -54,7 +53,7 @@ void add_copies(RecipeDB& db, int copies, Key key) {
         insert.bind(3, RECIPES[static_cast<std::size_t>(n) % RECIPES.size()].title);
         insert.exec();
     }
-    db.conn.exec("COMMIT");
+    db.statement("COMMIT").exec();
 }
 
 const std::vector<std::string> QUERIES = {"", "p", "pain", "creme brulee", "poulet", "zzzz"};
@@ -130,7 +129,7 @@ TEST(SearchInParts, ATableWithAColumnNamedAfterTheRowKeyIsReadWhole) {
     RecipeDB db;
     add_copies(db, 2500, [](int n) { return 1000 + n; });
     // Values of that column that would leave most rows out of any range of keys.
-    db.conn.exec("UPDATE recipes SET RowId = CASE WHEN id % 3 = 0 THEN NULL ELSE -id END");
+    db.statement("UPDATE recipes SET RowId = CASE WHEN id % 3 = 0 THEN NULL ELSE -id END").exec();
     const SearchThreads several(4);
     EXPECT_EQ(static_cast<std::int64_t>(db.search_rows("").size()), row_count(db));
     expect_same_with_any_number_of_readers(db);
@@ -172,20 +171,20 @@ TEST(SearchInParts, ChangesOfTheStoresConnectionAreFoundByTheNextSearch) {
     };
     ASSERT_TRUE(titles_found("kouglof").empty());  // the first search fills every page buffer
 
-    db.conn.exec("UPDATE recipes SET title = 'Kouglof alsacien' WHERE id = 2500");
+    db.statement("UPDATE recipes SET title = 'Kouglof alsacien' WHERE id = 2500").exec();
     EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof alsacien"});
 
-    db.conn.exec("INSERT INTO recipes(id, title) VALUES(9000000, 'Kouglof aux raisins')");
+    db.statement("INSERT INTO recipes(id, title) VALUES(9000000, 'Kouglof aux raisins')").exec();
     EXPECT_EQ(titles_found("kouglof"), (std::vector<std::string>{"Kouglof alsacien", "Kouglof aux raisins"}));
 
-    db.conn.exec("DELETE FROM recipes WHERE id = 2500");
+    db.statement("DELETE FROM recipes WHERE id = 2500").exec();
     EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof aux raisins"});
 
     // What the store's connection has not committed yet, only it can see: it reads alone.
-    db.conn.exec("BEGIN");
-    db.conn.exec("UPDATE recipes SET title = 'Kouglof de Noël' WHERE id = 9000000");
+    db.statement("BEGIN").exec();
+    db.statement("UPDATE recipes SET title = 'Kouglof de Noël' WHERE id = 9000000").exec();
     EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof de Noël"});
-    db.conn.exec("ROLLBACK");
+    db.statement("ROLLBACK").exec();
     EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof aux raisins"});
 }
 

@@ -8,8 +8,8 @@
 
 #include "export/export_text.h"
 #include "recipes/recipe.h"
-#include "ui/scale_ingredients.h"
-#include "ui/sheet_text.h"
+#include "sheets/scale_ingredients.h"
+#include "sheets/sheet_text.h"
 
 namespace cuivrelle {
 namespace {

@@ -131,12 +131,12 @@ TEST_F(ExportCommand, SuggestedNameFilterAndSuffix) {
 }
 
 TEST_F(ExportCommand, SuggestedNameOfATitleWithASlash) {
-    app.db->conn.exec(
+    app.db->statement(
         "INSERT INTO "
         "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
         "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bœuf / carottes','France',"
         "'Lyon','Cuisine','Plat','Facile','3 h','Pour 6 personnes','personnes',6,'personnes',0,"
-        "'boeuf carottes','1 kg bœuf\n1 kg carottes','1. Mijoter.','','Bœuf, carottes.')");
+        "'boeuf carottes','1 kg bœuf\n1 kg carottes','1. Mijoter.','','Bœuf, carottes.')").exec();
     select("Bœuf / carottes");
 
     const fs::path target = out_dir / "boeuf.pdf";

@@ -21,7 +21,7 @@
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 #include "ui/desktop.h"
-#include "ui/sheet_text.h"
+#include "sheets/sheet_text.h"
 #include "ui/text_pane.h"
 
 namespace {
@@ -234,7 +234,7 @@ TEST_F(LongRow, MegabyteTitleFillsThePanesAndTheWindowAnswersTheNextKey) {
     open_window();
     cuivrelle::Recipe shown;
     {
-        SQLite::Statement row(app->db->conn, std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE keywords='zzcopie'");
+        SQLite::Statement row = app->db->statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE keywords='zzcopie'");
         ASSERT_TRUE(row.executeStep());
         shown = cuivrelle::RecipeDB::row_to_dict(row);
     }

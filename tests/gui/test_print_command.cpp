@@ -139,8 +139,7 @@ protected:
                      ". Incorporer délicatement le beurre pommade à la pâte jusqu'à consistance lisse, puis "
                      "laisser reposer au frais.\n";
         }
-        SQLite::Statement insert(
-            app.db->conn,
+        SQLite::Statement insert = app.db->statement(
             "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
             "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
             "shopping) VALUES(?,'France','Lyon','Pâtisserie','Gâteau','Difficile','5 h',"

@@ -88,7 +88,7 @@ protected:
         app->search_recipes();
     }
     long rows() {
-        SQLite::Statement count(app->db->conn, "SELECT COUNT(*) FROM recipes");
+        SQLite::Statement count = app->db->statement("SELECT COUNT(*) FROM recipes");
         count.executeStep();
         return static_cast<long>(count.getColumn(0).getInt64());
     }

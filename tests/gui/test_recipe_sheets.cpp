@@ -55,7 +55,7 @@ protected:
 
     // The record as the store holds it.
     Recipe stored(const std::string& title) {
-        SQLite::Statement st(app.db->conn, std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE title = ?");
+        SQLite::Statement st = app.db->statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE title = ?");
         st.bind(1, title);
         if (!st.executeStep()) {
             ADD_FAILURE() << "no stored recipe " << title;
@@ -221,13 +221,13 @@ TEST_F(RecipeSheets, AfterWelcomeOrNoResultTheNextRenderingResetsTheQuantity) {
 }
 
 TEST_F(RecipeSheets, BaseAmountZeroPutsOneIntoTheField) {
-    app.db->conn.exec(
+    app.db->statement(
         "INSERT INTO "
         "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
         "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bouillon "
         "zebulon','France',"
         "'','Cuisine','Soupe','Facile','1 h','Pour 1 "
-        "marmite','poids',0,'marmite',0,'','eau','Chauffer.','','')");
+        "marmite','poids',0,'marmite',0,'','eau','Chauffer.','','')").exec();
     search(QStringLiteral("Bouillon zebulon"));
     ASSERT_TRUE(app.current.has_value());
     ASSERT_EQ(app.current->title, "Bouillon zebulon");

@@ -74,7 +74,7 @@ TEST_F(ResultsList, ARowDeletedSinceTheSearchIsSaidInThePanes) {
     search(QStringLiteral("pain"));
     ASSERT_GE(app.rows.size(), 3u);
     const std::int64_t gone = *app.rows[2].id;
-    app.db->conn.exec("DELETE FROM recipes WHERE id = " + std::to_string(gone));
+    app.db->statement("DELETE FROM recipes WHERE id = " + std::to_string(gone)).exec();
 
     select(2);
     EXPECT_FALSE(app.current.has_value());
@@ -101,7 +101,7 @@ TEST_F(ResultsList, TheFirstResultDeletedBeforeItsRendering) {
     // Another program deletes every row between two searches: the list stays consistent.
     search(QStringLiteral("poulet"));
     ASSERT_FALSE(app.rows.empty());
-    app.db->conn.exec("DELETE FROM recipes");
+    app.db->statement("DELETE FROM recipes").exec();
     select(static_cast<int>(app.rows.size()) - 1);
     EXPECT_FALSE(app.current.has_value());
     EXPECT_EQ(app.shop_text->toPlainText(), VANISHED);
@@ -114,17 +114,17 @@ TEST_F(ResultsList, AFailedReadOfTheSelectedRowIsSaidAndTheWindowCarriesOn) {
     search(QStringLiteral("pain"));
     ASSERT_GE(app.rows.size(), 2u);
     // Another program takes the table away between the search and the choice of a line.
-    app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
+    app.db->statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
     EXPECT_NO_THROW(select(1));
     EXPECT_FALSE(app.current.has_value());
     EXPECT_TRUE(app.rows.empty());
     EXPECT_EQ(app.result_list->model()->rowCount(), 0);
     const QString said = app.steps_text->toPlainText();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu."))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QString::fromStdString(app.db->db_path.string()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromStdString(app.db->path().string()))) << said.toStdString();
     EXPECT_EQ(app.recipe_text->toPlainText(), said);
 
-    app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
+    app.db->statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
     search(QStringLiteral("pain"));
     ASSERT_GE(app.rows.size(), 2u);
     select(0);
@@ -136,9 +136,8 @@ TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
     testing::TempAppData appdata;
     {
         RecipeDB db;
-        db.conn.exec("BEGIN");
-        SQLite::Statement copy(db.conn,
-                               "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
+        db.statement("BEGIN").exec();
+        SQLite::Statement copy = db.statement("INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
                                "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
                                "shopping) SELECT title || ' ' || ?, country, region, category, type, difficulty, "
                                "time, servings, yield_type, base_amount, target_unit, piece_count, keywords, "
@@ -149,7 +148,7 @@ TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
             copy.bind(2, k % 116 + 1);
             copy.exec();
         }
-        db.conn.exec("COMMIT");
+        db.statement("COMMIT").exec();
     }
     App app(std::make_unique<RecordingDesktop>());
     app.resize(1450, 900);

@@ -102,7 +102,7 @@ protected:
     }
 
     long count_rows(const char* where) {
-        SQLite::Statement st(app.db->conn, std::string("SELECT COUNT(*) FROM recipes WHERE ") + where);
+        SQLite::Statement st = app.db->statement(std::string("SELECT COUNT(*) FROM recipes WHERE ") + where);
         st.executeStep();
         return st.getColumn(0).getInt64();
     }
@@ -379,7 +379,7 @@ TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
     ASSERT_FALSE(app.rows.empty());
 
     // Another program takes the table away.
-    app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
+    app.db->statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
     EXPECT_NO_THROW(app.search_recipes());
     EXPECT_EQ(app.result_list->model()->rowCount(), 0);
     EXPECT_TRUE(app.rows.empty());
@@ -387,7 +387,7 @@ TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
     EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.")));
 
     // Once it is back, the next search works again.
-    app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
+    app.db->statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
     app.search_recipes();
     EXPECT_GT(app.result_list->model()->rowCount(), 0);
 }

@@ -493,7 +493,7 @@ TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     ASSERT_TRUE(app.current.has_value());
 
     // Another program takes the table away; the next key release searches.
-    app.db->conn.exec("ALTER TABLE recipes RENAME TO recipes_elsewhere");
+    app.db->statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
     type_text(app.search_var, QStringLiteral(" "));
     EXPECT_EQ(line_count(), 0);
     EXPECT_TRUE(app.rows.empty());
@@ -524,7 +524,7 @@ TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     EXPECT_TRUE(desktop().save_requests.empty());
 
     // The table is back: the next key release lists the results again.
-    app.db->conn.exec("ALTER TABLE recipes_elsewhere RENAME TO recipes");
+    app.db->statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
     QTest::keyClick(app.search_var, Qt::Key_Backspace);
     EXPECT_EQ(line_count(), 3);
     ASSERT_TRUE(app.current.has_value());

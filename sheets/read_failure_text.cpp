@@ -1,4 +1,4 @@
-#include "ui/read_failure_text.h"
+#include "sheets/read_failure_text.h"
 
 #include "recipes/store_error_text.h"
 

@@ -1,4 +1,4 @@
-#include "ui/scale_ingredients.h"
+#include "sheets/scale_ingredients.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/number_format.h"
+#include "sheets/number_format.h"
 
 namespace cuivrelle {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "recipes/recipe.h"
-#include "ui/scale_ingredients.h"
+#include "sheets/scale_ingredients.h"
 
 namespace cuivrelle {
 

@@ -1,6 +1,6 @@
-#include "ui/sheet_text.h"
+#include "sheets/sheet_text.h"
 
-#include "ui/number_format.h"
+#include "sheets/number_format.h"
 
 namespace cuivrelle {
 

@@ -1,4 +1,4 @@
-#include "ui/number_format.h"
+#include "sheets/number_format.h"
 
 #include <charconv>
 #include <cmath>
