@@ -32,7 +32,7 @@
 
 #include "recipes/collection.h"
 #include "ui/app.h"
-#include "ui/theme.h"
+#include "desktop/theme.h"
 
 namespace cuivrelle::bench {
 

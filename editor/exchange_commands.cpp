@@ -6,7 +6,8 @@
 #include "exchange/schema_recipe.h"
 #include "photos/slug.h"
 #include "recipes/own_recipes.h"
-#include "ui/app.h"
+#include "desktop/desktop.h"
+#include "recipes/recipe_db.h"
 
 namespace cuivrelle {
 
@@ -20,29 +21,29 @@ QString guillemets(const std::string& title) {
 
 void RecipeEditor::import_recipes() {
     const QString title = QStringLiteral("Importer des recettes");
-    const QString path = app_.desktop().open_file_name(
-        &app_, title, QStringLiteral("Recettes (*.json *.html *.htm);;Tous les fichiers (*)"));
+    const QString path = desktop_.open_file_name(
+        &window_, title, QStringLiteral("Recettes (*.json *.html *.htm);;Tous les fichiers (*)"));
     if (path.isEmpty()) return;
     const QString name = QFileInfo(path).fileName();
     ImportOutcome outcome;
     try {
         const std::vector<Recipe> recipes = read_recipe_file(std::filesystem::path(path.toStdString()));
-        outcome = insert_imported_recipes(*app_.db, recipes);
+        outcome = insert_imported_recipes(store_, recipes);
     } catch (const ExchangeError& e) {
-        app_.desktop().warning(
-            &app_, title,
+        desktop_.warning(
+            &window_, title,
             QStringLiteral("Impossible d'importer « %1 » : %2\n\nAucune recette n'a été importée.")
                 .arg(name, QString::fromUtf8(e.what())));
         return;
     } catch (const OwnRecipeError& e) {
-        app_.desktop().warning(
-            &app_, title,
+        desktop_.warning(
+            &window_, title,
             QStringLiteral("Impossible d'importer « %1 » : %2\n\nAucune recette n'a été importée.")
                 .arg(name, QString::fromUtf8(e.what())));
         return;
     } catch (const std::exception& e) {
-        app_.desktop().error(
-            &app_, title,
+        desktop_.error(
+            &window_, title,
             QStringLiteral("L'import de « %1 » a échoué : %2\n\nAucune recette n'a été importée.")
                 .arg(name, QString::fromUtf8(e.what())));
         return;
@@ -56,8 +57,8 @@ void RecipeEditor::import_recipes() {
         text += QStringLiteral("\n") + guillemets(original) +
                 QStringLiteral(" existait déjà : elle s'appelle ") + guillemets(given) + ".";
     }
-    show_recipe(*outcome.stored.front().id);
-    app_.desktop().information(&app_, title, text);
+    emit recipe_written(*outcome.stored.front().id);
+    desktop_.information(&window_, title, text);
 }
 
 void RecipeEditor::export_recipes() {
@@ -65,20 +66,20 @@ void RecipeEditor::export_recipes() {
     std::vector<Recipe> own;
     std::optional<Recipe> current;
     try {
-        own = own_recipes(*app_.db);
+        own = own_recipes(store_);
         current = stored_current();
     } catch (const std::exception& e) {
-        app_.desktop().error(
-            &app_, title,
+        desktop_.error(
+            &window_, title,
             QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
         return;
     }
-    if (!current && app_.current) current = app_.current;
+    if (!current && current_) current = current_;
 
     std::vector<Recipe> chosen;
     if (own.empty() && !current) {
-        app_.desktop().information(
-            &app_, title,
+        desktop_.information(
+            &window_, title,
             QStringLiteral("Tu n'as pas encore de recette à toi. Écris-en une avec "
                            "« Nouvelle recette… », ou choisis une recette à exporter."));
         return;
@@ -86,8 +87,8 @@ void RecipeEditor::export_recipes() {
     if (own.empty()) {
         chosen = {*current};
     } else if (current && !(own.size() == 1 && current_is_own())) {
-        const bool all = app_.desktop().confirm(
-            &app_, title,
+        const bool all = desktop_.confirm(
+            &window_, title,
             QStringLiteral(
                 "Exporter toutes tes recettes (%1) ?\n\nOui : toutes tes recettes.\nNon : seulement ")
                     .arg(own.size()) +
@@ -100,8 +101,8 @@ void RecipeEditor::export_recipes() {
     const std::string slug = chosen.size() == 1 ? _slug_recipe_title(chosen.front().title) : std::string();
     const QString suggested = chosen.size() == 1 && !slug.empty() ? QString::fromStdString(slug) + ".json"
                                                                   : QStringLiteral("mes_recettes.json");
-    const QString path = app_.desktop().save_file_name(
-        &app_, suggested, QStringLiteral("Recettes JSON-LD (*.json)"), QStringLiteral("json"));
+    const QString path = desktop_.save_file_name(
+        &window_, suggested, QStringLiteral("Recettes JSON-LD (*.json)"), QStringLiteral("json"));
     if (path.isEmpty()) return;
 
     // Written beside the target and renamed over it at the end: an old file stays whole on failure.
@@ -110,12 +111,12 @@ void RecipeEditor::export_recipes() {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !file.commit()) {
-        app_.desktop().error(&app_, title,
+        desktop_.error(&window_, title,
                              QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, file.errorString()));
         return;
     }
-    app_.desktop().information(
-        &app_, title,
+    desktop_.information(
+        &window_, title,
         (chosen.size() == 1 ? QStringLiteral("1 recette exportée :\n")
                             : QStringLiteral("%1 recettes exportées :\n").arg(chosen.size())) +
             path);

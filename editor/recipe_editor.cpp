@@ -1,12 +1,10 @@
 #include "editor/recipe_editor.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListView>
 
 #include "editor/recipe_form.h"
 #include "recipes/own_recipes.h"
-#include "ui/app.h"
+#include "desktop/desktop.h"
+#include "recipes/recipe_db.h"
 
 namespace cuivrelle {
 
@@ -20,20 +18,22 @@ const QString CHOOSE_FIRST = QStringLiteral("Choisis d'abord une recette.");
 
 }  // namespace
 
-RecipeEditor::RecipeEditor(App& app) : app_(app) {}
+RecipeEditor::RecipeEditor(QWidget& window, Desktop& desktop, RecipeDB& store, const std::optional<Recipe>& current,
+                           QObject* parent)
+    : QObject(parent), window_(window), desktop_(desktop), store_(store), current_(current) {}
 
 RecipeForm* RecipeEditor::form() const {
     return form_.data();
 }
 
 bool RecipeEditor::current_is_own() const {
-    return app_.current && !is_builtin_title(app_.current->title);
+    return current_ && !is_builtin_title(current_->title);
 }
 
 std::optional<Recipe> RecipeEditor::stored_current() {
-    if (!app_.current || !app_.current->id) return std::nullopt;
+    if (!current_ || !current_->id) return std::nullopt;
     try {
-        return recipe_by_id(*app_.db, *app_.current->id);
+        return recipe_by_id(store_, *current_->id);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -48,12 +48,12 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
             if (editing) {
                 Recipe changed = recipe;
                 changed.id = editing;
-                update_own_recipe(*app_.db, changed);
+                update_own_recipe(store_, changed);
                 id = *editing;
             } else {
-                id = insert_own_recipe(*app_.db, recipe);
+                id = insert_own_recipe(store_, recipe);
             }
-            show_recipe(id);
+            emit recipe_written(id);
             return {};
         } catch (const OwnRecipeError& e) {
             return QString::fromUtf8(e.what());
@@ -61,11 +61,11 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
             return QStringLiteral("La recette n'a pas pu être enregistrée : ") + QString::fromUtf8(e.what());
         }
     };
-    form_ = new RecipeForm(&app_, heading, initial, save);
+    form_ = new RecipeForm(&window_, heading, initial, save);
     form_->setAttribute(Qt::WA_DeleteOnClose);
     RecipeForm* form = form_;
     form_->set_discard_question([this, form] {
-        return app_.desktop().confirm(form, QStringLiteral("Recette"),
+        return desktop_.confirm(form, QStringLiteral("Recette"),
                                       QStringLiteral("Abandonner les changements de cette recette ?"));
     });
     form_->open();
@@ -79,14 +79,14 @@ void RecipeEditor::new_recipe() {
 
 void RecipeEditor::edit_recipe() {
     const QString title = QStringLiteral("Modifier la recette");
-    if (!app_.current) {
-        app_.desktop().information(&app_, title, CHOOSE_FIRST);
+    if (!current_) {
+        desktop_.information(&window_, title, CHOOSE_FIRST);
         return;
     }
     if (!current_is_own()) {
-        if (app_.desktop().confirm(
-                &app_, title,
-                guillemets(app_.current->title) +
+        if (desktop_.confirm(
+                &window_, title,
+                guillemets(current_->title) +
                     QStringLiteral(" est une recette du livre : le programme la rétablit telle "
                                    "quelle à chaque démarrage.\n\nLa copier dans tes recettes "
                                    "pour la modifier ?"))) {
@@ -96,7 +96,7 @@ void RecipeEditor::edit_recipe() {
     }
     const std::optional<Recipe> stored = stored_current();
     if (!stored) {
-        app_.desktop().warning(&app_, title, QStringLiteral("Cette recette n'existe plus dans la base."));
+        desktop_.warning(&window_, title, QStringLiteral("Cette recette n'existe plus dans la base."));
         return;
     }
     open_form(title, *stored, stored->id);
@@ -104,16 +104,16 @@ void RecipeEditor::edit_recipe() {
 
 void RecipeEditor::copy_recipe() {
     const QString title = QStringLiteral("Copier dans mes recettes");
-    if (!app_.current) {
-        app_.desktop().information(&app_, title, CHOOSE_FIRST);
+    if (!current_) {
+        desktop_.information(&window_, title, CHOOSE_FIRST);
         return;
     }
-    Recipe copy = stored_current().value_or(*app_.current);
+    Recipe copy = stored_current().value_or(*current_);
     try {
-        copy.title = copy_title(*app_.db, copy.title);
+        copy.title = copy_title(store_, copy.title);
     } catch (const std::exception& e) {
-        app_.desktop().error(
-            &app_, title,
+        desktop_.error(
+            &window_, title,
             QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
         return;
     }
@@ -123,69 +123,36 @@ void RecipeEditor::copy_recipe() {
 
 void RecipeEditor::delete_recipe() {
     const QString title = QStringLiteral("Supprimer la recette");
-    if (!app_.current) {
-        app_.desktop().information(&app_, title, CHOOSE_FIRST);
+    if (!current_) {
+        desktop_.information(&window_, title, CHOOSE_FIRST);
         return;
     }
     if (!current_is_own()) {
-        app_.desktop().information(
-            &app_, title,
-            guillemets(app_.current->title) +
+        desktop_.information(
+            &window_, title,
+            guillemets(current_->title) +
                 QStringLiteral(" est une recette du livre : elle ne peut pas être supprimée, "
                                "elle reviendrait au prochain démarrage."));
         return;
     }
-    if (!app_.current->id) return;
-    if (!app_.desktop().confirm(&app_, title,
+    if (!current_->id) return;
+    if (!desktop_.confirm(&window_, title,
                                 QStringLiteral("Supprimer définitivement ") +
-                                    guillemets(app_.current->title) +
+                                    guillemets(current_->title) +
                                     QStringLiteral(" de tes recettes ?\n\nCela ne peut pas être annulé."))) {
         return;
     }
     try {
-        delete_own_recipe(*app_.db, *app_.current->id);
+        delete_own_recipe(store_, *current_->id);
     } catch (const OwnRecipeError& e) {
-        app_.desktop().warning(&app_, title, QString::fromUtf8(e.what()));
+        desktop_.warning(&window_, title, QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        app_.desktop().error(
-            &app_, title,
+        desktop_.error(
+            &window_, title,
             QStringLiteral("La recette n'a pas pu être supprimée : ") + QString::fromUtf8(e.what()));
         return;
     }
-    app_.search_recipes();
-}
-
-void RecipeEditor::show_recipe(std::int64_t id) {
-    std::optional<Recipe> stored;
-    try {
-        stored = recipe_by_id(*app_.db, id);
-    } catch (const std::exception&) {
-    }
-    if (!stored) return;
-    const auto row_of = [&]() -> int {
-        for (std::size_t i = 0; i < app_.rows.size(); ++i) {
-            if (app_.rows[i].id == id) return static_cast<int>(i);
-        }
-        return -1;
-    };
-    app_.search_var->setText(QString::fromStdString(stored->title));
-    app_.search_recipes();
-    int row = row_of();
-    if (row < 0) {
-        // The filters hide it: show it among all countries and families.
-        app_.country_var->setCurrentIndex(0);
-        app_.category_var->setCurrentIndex(0);
-        app_.search_recipes();
-        row = row_of();
-    }
-    if (row < 0) return;
-    QAbstractItemView* list = app_.result_list;
-    const QModelIndex index = list->model()->index(row, 0);
-    if (!app_.current || app_.current->id != id) {
-        list->setCurrentIndex(index);
-        if (!app_.current || app_.current->id != id) app_.show_selected();
-    }
-    list->scrollTo(index);
+    emit recipe_deleted();
 }
 
 }  // namespace cuivrelle

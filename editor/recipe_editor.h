@@ -1,9 +1,10 @@
 #pragma once
 // The editing commands of the menu "Projet": write a new recipe, change or delete one of the
 // user's own, copy a built-in one into the user's recipes, and exchange recipes as schema.org
-// JSON-LD files. App owns one editor and calls these commands; the editor reaches the window
-// through App's store, search inputs, results and dialogs.
+// JSON-LD files. The window owns one editor and calls these commands; the editor tells the window
+// by its signals which recipe to show afterwards.
 
+#include <QObject>
 #include <QPointer>
 #include <cstdint>
 #include <optional>
@@ -12,12 +13,18 @@
 
 namespace cuivrelle {
 
-class App;
+class Desktop;
+class RecipeDB;
 class RecipeForm;
 
-class RecipeEditor {
+class RecipeEditor : public QObject {
+    Q_OBJECT
+
 public:
-    explicit RecipeEditor(App& app);
+    // `current` is the recipe the window shows (none: no recipe); it is read at every command and,
+    // like the store and the desktop, must outlive the editor. The form opens over `window`.
+    RecipeEditor(QWidget& window, Desktop& desktop, RecipeDB& store, const std::optional<Recipe>& current,
+                 QObject* parent = nullptr);
 
     void new_recipe();
     // A built-in recipe is offered to be copied instead: the next start would restore it.
@@ -31,14 +38,21 @@ public:
     bool current_is_own() const;
     // The form now open, or none. The form is window-modal but never blocks the caller.
     RecipeForm* form() const;
-    // Searches for the row's title and selects that row in the results.
-    void show_recipe(std::int64_t id);
+
+signals:
+    // A recipe was saved or imported: the window shows it, found in the results.
+    void recipe_written(std::int64_t id);
+    // A recipe was deleted: the window searches again.
+    void recipe_deleted();
 
 private:
     void open_form(const QString& heading, const Recipe& initial, std::optional<std::int64_t> editing);
     std::optional<Recipe> stored_current();
 
-    App& app_;
+    QWidget& window_;
+    Desktop& desktop_;
+    RecipeDB& store_;
+    const std::optional<Recipe>& current_;
     QPointer<RecipeForm> form_;
 };
 

@@ -14,7 +14,7 @@
 #include "recipes/collection.h"
 #include "recipes/own_recipes.h"
 #include "sheets/number_format.h"
-#include "ui/theme.h"
+#include "desktop/theme.h"
 
 namespace cuivrelle {
 

@@ -4,25 +4,38 @@
 // card. The file is copied into the user's photo folder under the recipe's expected name.
 
 #include <QString>
+#include <optional>
+
+#include "photos/photo_lookup.h"
+#include "recipes/recipe.h"
+
+class QWidget;
 
 namespace cuivrelle {
 
-class App;
+class Desktop;
 
 class PhotoChooser {
 public:
-    explicit PhotoChooser(App& app) : app_(app) {}
+    // `current` is the recipe the window shows (none: no recipe); the chooser reads it, and
+    // `folders`, at every command, so both must outlive it. Dialogs open over `window`.
+    PhotoChooser(QWidget& window, Desktop& desktop, const ProgramFolders& folders,
+                 const std::optional<Recipe>& current)
+        : window_(window), desktop_(desktop), folders_(folders), current_(current) {}
 
-    // The menu command: asks for a file, then adopts it.
-    void choose();
-    // Makes file the current recipe's photo and shows it on the card; failures in a message box.
-    void adopt(const QString& file);
+    // The menu command: asks for a file, then adopts it. True when a photo was installed.
+    bool choose();
+    // Makes file the current recipe's photo; failures in a message box. True when it was installed.
+    bool adopt(const QString& file);
 
     // The dialog's filter: the formats that the lookup accepts.
     static QString dialog_filter();
 
 private:
-    App& app_;
+    QWidget& window_;
+    Desktop& desktop_;
+    const ProgramFolders& folders_;
+    const std::optional<Recipe>& current_;
 };
 
 }  // namespace cuivrelle

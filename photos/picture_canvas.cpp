@@ -4,16 +4,11 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTabWidget>
 #include <QUrl>
 
-#include "photos/photo_file.h"
-#include "photos/photo_lookup.h"
-#include "ui/app.h"
 
 namespace cuivrelle {
 
@@ -155,71 +150,6 @@ void PictureCanvas::paint_card(QPainter& painter, const CardLayout& layout, cons
                 break;
         }
     }
-}
-
-namespace {
-
-// How long a redraw waits for a picture that is being decoded before it shows the card without
-// it: well inside one frame, so that a key press is never held by a decode.
-constexpr std::chrono::milliseconds DECODE_WAIT{2};
-
-}  // namespace
-
-void App::connect_picture_card() {
-    connect(canvas, &PictureCanvas::photo_dropped, this, [this](const QString& file) { photo_chooser_.adopt(file); });
-    connect(&photo_loader_, &PhotoLoader::decoded, this, [this] { draw_picture(); });
-    // While its tab is hidden the card decodes nothing; it catches up when the tab is opened.
-    connect(notebook, &QTabWidget::currentChanged, this, [this] {
-        if (notebook->currentWidget() == tab_picture) draw_picture();
-    });
-}
-
-void App::draw_picture() {
-    if (canvas == nullptr) return;
-    CardInput in;
-    in.has_recipe = current.has_value();
-    if (current) {
-        in.title = current->title;
-        in.category = current->category;
-        in.country = current->country;
-        in.target_unit = current->target_unit;
-        in.quantity_text = qty_var->text().toStdString();
-    }
-    in.canvas_width = canvas->width();
-    in.canvas_height = canvas->height();
-    const double w = std::max(in.canvas_width, 600.0), h = std::max(in.canvas_height, 400.0);
-    const bool visible = notebook == nullptr || notebook->currentWidget() == tab_picture;
-
-    _photo_img = QImage();
-    QImage stand_in;
-    // A missing, damaged, unreadable or vanished picture, a FIFO or a folder lead to the
-    // illustration, silently.
-    const auto path = recipe_image_path(card_title(in), folders_);
-    const auto stamp = path ? stamp_of(*path) : std::nullopt;
-    if (stamp) {
-        PhotoCache& cache = photo_loader_.cache();
-        auto known = cache.known(*stamp);
-        if (!known && visible) {
-            photo_loader_.request(*stamp, in.canvas_width, in.canvas_height);
-            photo_loader_.wait(DECODE_WAIT);
-            known = cache.known(*stamp);
-        }
-        // Not known yet: shown as a photo whose picture is still on its way.
-        in.photo_loaded = !known || !known->failed;
-        if (known && !known->failed) {
-            in.photo_width = known->natural.width();
-            in.photo_height = known->natural.height();
-            const PictureBox box = picture_box(in.photo_width, in.photo_height, w, h);
-            const QSize shown(box.width(), box.height());
-            _photo_img = cache.find(*stamp, shown);
-            if (_photo_img.isNull() && visible) {
-                photo_loader_.request(*stamp, in.canvas_width, in.canvas_height);
-                if (photo_loader_.wait(DECODE_WAIT)) _photo_img = cache.find(*stamp, shown);
-            }
-            if (_photo_img.isNull()) stand_in = cache.any(*stamp);
-        }
-    }
-    canvas->set_card(picture_card_items(in), _photo_img.isNull() ? stand_in : _photo_img);
 }
 
 }  // namespace cuivrelle

@@ -71,4 +71,20 @@ std::string initial_quantity_text(const Recipe& r) {
 }
 
 
+std::string welcome_text() {
+    return "Bienvenue dans Cuivrelle\n"
+           "\n"
+           "Recherchez une recette dans la barre de recherche intelligente.\n"
+           "\n"
+           "Exemples :\n"
+           "\u2022 Poulet basquaise\n"
+           "\u2022 Crème pâtissière\n"
+           "\u2022 Pizza napolitaine\n"
+           "\u2022 Sauce béarnaise\n"
+           "\u2022 Tajine d'agneau\n"
+           "\u2022 Flan pâtissier\n"
+           "\n"
+           "Aucune recette n'est affichée par défaut : le logiciel attend votre recherche.";
+}
+
 }  // namespace cuivrelle

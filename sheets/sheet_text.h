@@ -22,5 +22,8 @@ std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantitySca
 // What the wanted-quantity field is reset to: the base amount, or 1 when it is 0.
 std::string initial_quantity_text(const Recipe& r);
 
+// The 13 lines the three text tabs show while the window waits for a search.
+std::string welcome_text();
+
 
 }  // namespace cuivrelle

@@ -1,52 +1,40 @@
 #include "ui/app.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QLabel>
-#include <QListView>
 #include <QMenuBar>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSplitter>
-#include <QTabWidget>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "desktop/theme.h"
 #include "editor/recipe_editor.h"
-#include "photos/picture_canvas.h"
-#include "ui/text_pane.h"
-#include "ui/results_model.h"
-#include "ui/theme.h"
+#include "export/export_commands.h"
+#include "photos/photo_commands.h"
+#include "photos/picture_card_view.h"
+#include "recipes/own_recipes.h"
+#include "sheets/read_failure_text.h"
+#include "ui/keyboard_paths.h"
+#include "ui/recipe_sheets.h"
+#include "ui/search_panel.h"
 #include "ui/window_behaviour.h"
 
 namespace cuivrelle {
 
-QString welcome_text() {
-    return QStringLiteral(
-        "Bienvenue dans Cuivrelle\n"
-        "\n"
-        "Recherchez une recette dans la barre de recherche intelligente.\n"
-        "\n"
-        "Exemples :\n"
-        "\u2022 Poulet basquaise\n"
-        "\u2022 Crème pâtissière\n"
-        "\u2022 Pizza napolitaine\n"
-        "\u2022 Sauce béarnaise\n"
-        "\u2022 Tajine d'agneau\n"
-        "\u2022 Flan pâtissier\n"
-        "\n"
-        "Aucune recette n'est affichée par défaut : le logiciel attend votre recherche.");
-}
-
 App::App(std::unique_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {
     // 1. The window exists but is not shown. 2. Nothing else happens until the store is open.
-    db = std::make_unique<RecipeDB>();
-    recipe_editor = std::make_unique<RecipeEditor>(*this);
+    store_ = std::make_unique<RecipeDB>();
+    editor_ = new RecipeEditor(*this, *desktop_, *store_, selection_.current(), this);
+    editor_->setObjectName("recipe_editor");
+    photos_ = new PhotoCommands(
+        *this, *desktop_, folders_, selection_.current(), [this] { return panel_->typed_text().toStdString(); },
+        this);
+    photos_->setObjectName("photo_commands");
+    export_ = new ExportCommands(*this, *desktop_, selection_, this);
+    export_->setObjectName("export_commands");
 
     install_font_fallbacks();
     setWindowTitle(QString::fromUtf8(APP_NAME) + " - " + QString::fromUtf8(COMPANY));
@@ -58,16 +46,20 @@ App::App(std::unique_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {
     palette.setColor(QPalette::Window, QColor("#0B1220"));
     setPalette(palette);
     setAutoFillBackground(true);
-    setup_style();
+    apply_base_theme();
+    setStyleSheet(theme_style_sheet());
     create_ui();
+    connect_parts();
     show_welcome_screen();
 }
 
-App::~App() = default;
-
-void App::setup_style() {
-    apply_base_theme();
-    setStyleSheet(theme_style_sheet());
+App::~App() {
+    // The parts go first, while the store and the selection they were lent are still there: no
+    // signal of a part being taken down can reach a window without its members.
+    delete takeCentralWidget();
+    delete editor_;
+    delete photos_;
+    delete export_;
 }
 
 void App::create_ui() {
@@ -120,31 +112,18 @@ void App::create_ui() {
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 4);
 
-    build_sidebar(left);
+    auto* left_layout = new QVBoxLayout(left);
+    left_layout->setContentsMargins(0, 0, 0, 0);
+    panel_ = new SearchPanel(left);
+    left_layout->addWidget(panel_);
 
     auto* right_layout = new QVBoxLayout(right);
     right_layout->setContentsMargins(0, 0, 0, 0);
-    notebook = new QTabWidget(right);
-    notebook->setObjectName("notebook");
-    notebook->setDocumentMode(false);
-    right_layout->addWidget(notebook);
-    const auto make_page = [this](const char* name) {
-        auto* page = new QFrame(notebook);
-        page->setObjectName(name);
-        page->setStyleSheet(QString("QFrame#%1 { background: #0B1220; }").arg(name));
-        return page;
-    };
-    tab_recipe = make_page("tab_recipe");
-    tab_steps = make_page("tab_steps");
-    tab_picture = make_page("tab_picture");
-    tab_shop = make_page("tab_shop");
-    notebook->addTab(tab_recipe, QStringLiteral("\U0001F4D6 Recette"));
-    notebook->addTab(tab_steps, QStringLiteral("\U0001F468\u200D\U0001F373 Méthode détaillée"));
-    notebook->addTab(tab_picture, QStringLiteral("\U0001F5BC\uFE0F Image représentative"));
-    notebook->addTab(tab_shop, QStringLiteral("\U0001F6D2 Liste courses"));
+    sheets_ = new RecipeSheets(folders_, right);
+    right_layout->addWidget(sheets_);
 
-    build_tabs();
-    install_window_behaviour(*this, split);
+    KeyboardPaths* keys = install_window_behaviour(*this, split, *panel_, *sheets_);
+    connect(keys, &KeyboardPaths::export_requested, export_, &ExportCommands::export_pdf_simple);
     setCentralWidget(central);
 }
 
@@ -155,26 +134,26 @@ void App::create_menu() {
     QMenu* project = bar->addMenu(QStringLiteral("&Projet"));
     project->setObjectName("menu_projet");
     QAction* new_recipe =
-        project->addAction(QStringLiteral("Nouvelle recette…"), this, [this] { recipe_editor->new_recipe(); });
+        project->addAction(QStringLiteral("Nouvelle recette…"), editor_, &RecipeEditor::new_recipe);
     new_recipe->setShortcut(QKeySequence::New);
     QAction* edit_recipe =
-        project->addAction(QStringLiteral("Modifier la recette…"), this, [this] { recipe_editor->edit_recipe(); });
+        project->addAction(QStringLiteral("Modifier la recette…"), editor_, &RecipeEditor::edit_recipe);
     edit_recipe->setShortcut(QKeySequence(Qt::Key_F2));
-    project->addAction(QStringLiteral("Copier dans mes recettes…"), this, [this] { recipe_editor->copy_recipe(); });
+    project->addAction(QStringLiteral("Copier dans mes recettes…"), editor_, &RecipeEditor::copy_recipe);
     QAction* delete_recipe =
-        project->addAction(QStringLiteral("Supprimer la recette…"), this, [this] { recipe_editor->delete_recipe(); });
+        project->addAction(QStringLiteral("Supprimer la recette…"), editor_, &RecipeEditor::delete_recipe);
     delete_recipe->setObjectName("delete_recipe_action");
     connect(project, &QMenu::aboutToShow, this,
-            [this, delete_recipe] { delete_recipe->setEnabled(recipe_editor->current_is_own()); });
-    project->addAction(QStringLiteral("Importer des recettes…"), this, [this] { recipe_editor->import_recipes(); });
-    project->addAction(QStringLiteral("Exporter mes recettes…"), this, [this] { recipe_editor->export_recipes(); });
+            [this, delete_recipe] { delete_recipe->setEnabled(editor_->current_is_own()); });
+    project->addAction(QStringLiteral("Importer des recettes…"), editor_, &RecipeEditor::import_recipes);
+    project->addAction(QStringLiteral("Exporter mes recettes…"), editor_, &RecipeEditor::export_recipes);
     project->addSeparator();
-    project->addAction(QStringLiteral("Exporter la recette en PDF simple"), this, [this] { export_pdf_simple(); });
+    project->addAction(QStringLiteral("Exporter la recette en PDF simple"), export_, &ExportCommands::export_pdf_simple);
     QAction* print =
-        project->addAction(QStringLiteral("Imprimer la recette…"), this, [this] { print_recipe(); });
+        project->addAction(QStringLiteral("Imprimer la recette…"), export_, &ExportCommands::print_recipe);
     print->setObjectName("action_print");
     print->setShortcut(QKeySequence::Print);
-    project->addAction(QStringLiteral("Aperçu avant impression…"), this, [this] { preview_recipe(); })
+    project->addAction(QStringLiteral("Aperçu avant impression…"), export_, &ExportCommands::preview_recipe)
         ->setObjectName("action_print_preview");
     project->addSeparator();
     project->addAction(QStringLiteral("Quitter"), this, [this] { close(); });
@@ -186,12 +165,12 @@ void App::create_menu() {
 
     QMenu* photos = bar->addMenu(QStringLiteral("P&hotos"));
     photos->setObjectName("menu_photos");
-    photos->addAction(QStringLiteral("Ouvrir le dossier des vraies photos"), this, [this] { open_photos_folder(); });
-    photos->addAction(QStringLiteral("Chercher une photo libre sur Wikimedia"), this,
-                      [this] { search_free_photo_web(); });
-    photos->addAction(QStringLiteral("Afficher le nom de fichier attendu"), this,
-                      [this] { show_expected_photo_name(); });
-    photos->addAction(QStringLiteral("Choisir une photo pour cette recette\u2026"), this, [this] { choose_photo(); });
+    photos->addAction(QStringLiteral("Ouvrir le dossier des vraies photos"), photos_, &PhotoCommands::open_photos_folder);
+    photos->addAction(QStringLiteral("Chercher une photo libre sur Wikimedia"), photos_,
+                      &PhotoCommands::search_free_photo_web);
+    photos->addAction(QStringLiteral("Afficher le nom de fichier attendu"), photos_,
+                      &PhotoCommands::show_expected_photo_name);
+    photos->addAction(QStringLiteral("Choisir une photo pour cette recette\u2026"), photos_, &PhotoCommands::choose_photo);
 
     // The keys act on the whole window, whichever of its widgets has the focus; the menu labels
     // only name them.
@@ -209,71 +188,116 @@ void App::leave_fullscreen() {
     if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
 }
 
-QPlainTextEdit* App::make_text(QWidget* parent) {
-    auto* layout = new QVBoxLayout(parent);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* container = new QWidget(parent);
-    container->setObjectName("text_container");
-    container->setStyleSheet("QWidget#text_container { background: #0B1220; }");
-    layout->addWidget(container);
-    auto* inner = new QHBoxLayout(container);
-    inner->setContentsMargins(10, 10, 10, 10);
-    auto* text = new QPlainTextEdit(container);
-    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    text->setFont(ui_font(12));
-    text->setFrameShape(QFrame::NoFrame);
-    text->setStyleSheet("QPlainTextEdit { background: #F8FAFC; color: #111827; }");
-    text->document()->setDocumentMargin(16);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    inner->addWidget(text);
-    return text;
-}
-
-void App::build_tabs() {
-    recipe_text = make_text(tab_recipe);
-    recipe_text->setObjectName("recipe_text");
-    steps_text = make_text(tab_steps);
-    steps_text->setObjectName("steps_text");
-    shop_text = make_text(tab_shop);
-    shop_text->setObjectName("shop_text");
-
-    auto* page_layout = new QVBoxLayout(tab_picture);
-    page_layout->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QFrame(tab_picture);
-    frame->setObjectName("picture_frame");
-    frame->setStyleSheet("QFrame#picture_frame { background: #111827; }");
-    page_layout->addWidget(frame);
-    auto* frame_layout = new QVBoxLayout(frame);
-    frame_layout->setContentsMargins(20, 20, 20, 20);
-    canvas = new PictureCanvas(frame);
-    canvas->setObjectName("canvas");
-    frame_layout->addWidget(canvas);
-    connect(canvas, &PictureCanvas::resized, this, [this] { draw_picture(); });
-    connect_picture_card();
-}
-
-void App::clear_tabs(const QString& msg) {
-    for (QPlainTextEdit* pane : {recipe_text, steps_text, shop_text}) set_pane_text(pane, msg);
-    draw_picture();
+void App::connect_parts() {
+    connect(panel_, &SearchPanel::search_requested, this, &App::search_recipes);
+    connect(panel_, &SearchPanel::row_chosen, this, &App::show_selected);
+    connect(panel_, &SearchPanel::quantity_changed, this, &App::show_selected);
+    connect(panel_, &SearchPanel::export_requested, export_, &ExportCommands::export_pdf_simple);
+    connect(panel_, &SearchPanel::photo_search_requested, photos_, &PhotoCommands::search_free_photo_web);
+    connect(sheets_, &RecipeSheets::photo_dropped, photos_, &PhotoCommands::adopt);
+    connect(photos_, &PhotoCommands::photo_installed, this, [this] {
+        // The cook wants to see it: the picture tab, with the new photo.
+        sheets_->show_picture_tab();
+        sheets_->picture_card().draw();
+    });
+    connect(editor_, &RecipeEditor::recipe_written, this, &App::show_recipe);
+    connect(editor_, &RecipeEditor::recipe_deleted, this, &App::search_recipes);
 }
 
 void App::show_welcome_screen() {
-    rows.clear();
-    current.reset();
-    {
-        const QSignalBlocker blocker(result_list);
-        results_model->reload();
-    }
-    clear_tabs(welcome_text());
+    panel_->clear_rows();
+    selection_.clear();
+    sheets_->show_welcome();
 }
 
-bool App::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease) {
-        if (watched == search_var) search_recipes();
-        if (watched == qty_entry) show_selected();
+void App::search_recipes() {
+    const std::string query = panel_->query();
+    const std::string country = panel_->country();
+    const std::string category = panel_->category();
+
+    panel_->clear_rows();
+    if (is_welcome_search(query, country, category)) {
+        show_welcome_screen();
+        return;
     }
-    return QMainWindow::eventFilter(watched, event);
+
+    std::vector<ResultRow> rows;
+    try {
+        rows = store_->search_rows(query, country, category);
+    } catch (const std::exception& e) {
+        // A failed read (the file damaged or locked by another program) ends this search with the
+        // list emptied; an exception must not cross the event loop, so the window stays open and
+        // the next key release searches again.
+        show_store_read_failure(e);
+        return;
+    }
+    panel_->show_rows(std::move(rows));
+    if (!panel_->rows().empty()) {
+        show_selected();
+    } else {
+        selection_.clear();
+        sheets_->show_message(QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé."));
+    }
+}
+
+void App::show_selected() {
+    const ResultRow* row = panel_->chosen_row();
+    if (row == nullptr) return;
+
+    // The list holds light rows: the whole record is read by its key when it is shown.
+    std::optional<Recipe> whole;
+    try {
+        if (row->id) whole = store_->read_row(*row->id);
+    } catch (const std::exception& e) {
+        // An exception must not cross the event loop: as for a failed search, the window is left with
+        // no recipe and the panes say what failed; the next key searches again.
+        show_store_read_failure(e);
+        return;
+    }
+    if (!whole) {
+        // Deleted by another program since the search.
+        selection_.clear();
+        sheets_->show_message(QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche."));
+        return;
+    }
+
+    if (const std::optional<std::string> start = selection_.choose(std::move(*whole))) {
+        panel_->set_quantity_text(*start);
+    }
+    selection_.set_quantity(panel_->quantity_text());
+    sheets_->show_recipe(selection_);
+}
+
+void App::show_store_read_failure(const std::exception& failure) {
+    // The same emptying as the welcome state (no rows, no current recipe, an empty list), then the
+    // message in place of the welcome text. The export and the photo commands then find no recipe.
+    show_welcome_screen();
+    sheets_->show_message(QString::fromStdString(store_read_failure_text(store_->path(), failure)));
+}
+
+void App::show_recipe(std::int64_t id) {
+    std::optional<Recipe> stored;
+    try {
+        stored = recipe_by_id(*store_, id);
+    } catch (const std::exception&) {
+    }
+    if (!stored) return;
+    panel_->set_query(QString::fromStdString(stored->title));
+    search_recipes();
+    int line = panel_->line_of(id);
+    if (line < 0) {
+        // The filters hide it: show it among all countries and families.
+        panel_->show_all_countries_and_families();
+        search_recipes();
+        line = panel_->line_of(id);
+    }
+    if (line < 0) return;
+    const auto shows_it = [this, id] { return selection_.current() && selection_.current()->id == id; };
+    if (!shows_it()) {
+        panel_->choose_line(line);
+        if (!shows_it()) show_selected();
+    }
+    panel_->scroll_to_line(line);
 }
 
 }  // namespace cuivrelle

@@ -4,12 +4,10 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QListView>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QShortcut>
 
-#include "ui/app.h"
+#include "ui/search_panel.h"
 
 namespace cuivrelle {
 
@@ -22,26 +20,24 @@ constexpr QKeyCombination WINDOW_KEYS[] = {QUIT_KEY, FIND_KEY, EXPORT_KEY};
 
 }  // namespace
 
-KeyboardPaths::KeyboardPaths(App& app) : QObject(&app), app_(app), search_field_(app.search_var) {
-    // Installed after the window's own filter, so this one sees the search field's keys first.
-    app_.search_var->installEventFilter(this);
-    for (QPlainTextEdit* pane : {app_.recipe_text, app_.steps_text, app_.shop_text}) {
+KeyboardPaths::KeyboardPaths(QWidget& window, SearchPanel& panel, const QList<QPlainTextEdit*>& panes)
+    : QObject(&window), panel_(panel), search_field_(panel.search_field()) {
+    // Installed after the panel's own filter, so this one sees the search field's keys first.
+    panel.search_field()->installEventFilter(this);
+    for (QPlainTextEdit* pane : panes) {
         pane->setTabChangesFocus(true);
         pane->installEventFilter(this);
     }
-    app_.qty_entry->installEventFilter(this);
+    panel.quantity_field()->installEventFilter(this);
 
-    const auto bind = [this](QKeyCombination keys, auto action) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), &app_);
+    const auto bind = [this, &window](QKeyCombination keys, auto action) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), &window);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    bind(QUIT_KEY, [this] { app_.close(); });
-    bind(FIND_KEY, [this] {
-        app_.search_var->setFocus(Qt::ShortcutFocusReason);
-        app_.search_var->selectAll();
-    });
-    bind(EXPORT_KEY, [this] { app_.export_pdf_simple(); });
+    bind(QUIT_KEY, [target = &window] { target->close(); });
+    bind(FIND_KEY, [this] { panel_.focus_search(); });
+    bind(EXPORT_KEY, [this] { emit export_requested(); });
 }
 
 bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
@@ -64,11 +60,8 @@ bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {
             key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (onward && !key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // The key release still runs its search, and the cook then goes on to its results.
-            app_.search_recipes();
-            QAbstractItemView* list = app_.result_list;
-            if (list->model() != nullptr && list->model()->rowCount(list->rootIndex()) > 0) {
-                list->setFocus(Qt::OtherFocusReason);
-            }
+            panel_.request_search();
+            panel_.focus_results();
             return true;
         }
     }

@@ -3,24 +3,32 @@
 // Tab and Shift+Tab leave the text panes, Ctrl+Q quits, Ctrl+F goes back to the search field with
 // its text selected, Ctrl+E exports the current recipe as PDF.
 
+#include <QList>
 #include <QObject>
+
+class QPlainTextEdit;
+class QWidget;
 
 namespace cuivrelle {
 
-class App;
+class SearchPanel;
 
 class KeyboardPaths : public QObject {
     Q_OBJECT
 
 public:
-    // Installs itself on the window's widgets; the window owns it.
-    explicit KeyboardPaths(App& app);
+    // Installs itself on the panel's fields and on the panes, after the panel's own watching of its
+    // fields; the window owns it and its keys act on the whole window.
+    KeyboardPaths(QWidget& window, SearchPanel& panel, const QList<QPlainTextEdit*>& panes);
+
+signals:
+    void export_requested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    App& app_;
+    SearchPanel& panel_;
     QObject* search_field_;
 };
 

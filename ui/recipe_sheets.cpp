@@ -1,49 +1,106 @@
-// Rendering the selected result on the three text tabs, and the wanted-quantity field.
-#include <QLineEdit>
-#include <QItemSelectionModel>
-#include <QListView>
-#include <QPlainTextEdit>
+#include "ui/recipe_sheets.h"
 
-#include "ui/app.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "photos/picture_canvas.h"
+#include "photos/picture_card_view.h"
+#include "sheets/selection.h"
 #include "sheets/sheet_text.h"
 #include "ui/text_pane.h"
+#include "desktop/theme.h"
 
 namespace cuivrelle {
 
-void App::show_selected() {
-    const QModelIndexList selected = result_list->selectionModel()->selectedIndexes();
-    if (selected.isEmpty() || rows.empty()) return;
-    const int index = selected.first().row();
-    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
+namespace {
 
-    // The list holds light rows: the whole record is read by its key when it is shown.
-    std::optional<Recipe> whole;
-    try {
-        if (const std::optional<std::int64_t> id = rows[static_cast<std::size_t>(index)].id) whole = db->read_row(*id);
-    } catch (const std::exception& e) {
-        // An exception must not cross the event loop: as for a failed search, the window is left with
-        // no recipe and the panes say what failed; the next key searches again.
-        show_store_read_failure(e);
-        return;
-    }
-    if (!whole) {
-        // Deleted by another program since the search.
-        current.reset();
-        clear_tabs(QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche."));
-        return;
-    }
-
-    const std::optional<std::int64_t> previous_id = current ? current->id : std::nullopt;
-    const bool had_current = current.has_value();
-    current = std::move(whole);
-    if (!had_current || previous_id != current->id) {
-        qty_var->setText(QString::fromStdString(initial_quantity_text(*current)));
-    }
-    shown_scaling = quantity_scaling(*current, qty_var->text().toStdString());
-    set_pane_text(recipe_text, QString::fromStdString(recipe_sheet_text(*current, shown_scaling)));
-    set_pane_text(steps_text, QString::fromStdString(method_sheet_text(*current)));
-    set_pane_text(shop_text, QString::fromStdString(shopping_sheet_text(*current, shown_scaling)));
-    draw_picture();
+QPlainTextEdit* make_text(QWidget* parent) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* container = new QWidget(parent);
+    container->setObjectName("text_container");
+    container->setStyleSheet("QWidget#text_container { background: #0B1220; }");
+    layout->addWidget(container);
+    auto* inner = new QHBoxLayout(container);
+    inner->setContentsMargins(10, 10, 10, 10);
+    auto* text = new QPlainTextEdit(container);
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->setFont(ui_font(12));
+    text->setFrameShape(QFrame::NoFrame);
+    text->setStyleSheet("QPlainTextEdit { background: #F8FAFC; color: #111827; }");
+    text->document()->setDocumentMargin(16);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    inner->addWidget(text);
+    return text;
 }
+
+}  // namespace
+
+RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTabWidget(parent) {
+    setObjectName("notebook");
+    setDocumentMode(false);
+    const auto make_page = [this](const char* name) {
+        auto* page = new QFrame(this);
+        page->setObjectName(name);
+        page->setStyleSheet(QString("QFrame#%1 { background: #0B1220; }").arg(name));
+        return page;
+    };
+    QWidget* tab_recipe = make_page("tab_recipe");
+    QWidget* tab_steps = make_page("tab_steps");
+    tab_picture_ = make_page("tab_picture");
+    QWidget* tab_shop = make_page("tab_shop");
+    addTab(tab_recipe, QStringLiteral("\U0001F4D6 Recette"));
+    addTab(tab_steps, QStringLiteral("\U0001F468\u200D\U0001F373 Méthode détaillée"));
+    addTab(tab_picture_, QStringLiteral("\U0001F5BC\uFE0F Image représentative"));
+    addTab(tab_shop, QStringLiteral("\U0001F6D2 Liste courses"));
+
+    recipe_text_ = make_text(tab_recipe);
+    recipe_text_->setObjectName("recipe_text");
+    steps_text_ = make_text(tab_steps);
+    steps_text_->setObjectName("steps_text");
+    shop_text_ = make_text(tab_shop);
+    shop_text_->setObjectName("shop_text");
+
+    auto* page_layout = new QVBoxLayout(tab_picture_);
+    page_layout->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(tab_picture_);
+    frame->setObjectName("picture_frame");
+    frame->setStyleSheet("QFrame#picture_frame { background: #111827; }");
+    page_layout->addWidget(frame);
+    auto* frame_layout = new QVBoxLayout(frame);
+    frame_layout->setContentsMargins(20, 20, 20, 20);
+    canvas_ = new PictureCanvas(frame);
+    canvas_->setObjectName("canvas");
+    frame_layout->addWidget(canvas_);
+
+    card_ = new PictureCardView(canvas_, folders, [this] { return currentWidget() == tab_picture_; }, this);
+    card_->setObjectName("picture_card");
+    connect(canvas_, &PictureCanvas::photo_dropped, this, &RecipeSheets::photo_dropped);
+    // While its tab is hidden the card decodes nothing; it catches up when the tab is opened.
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (currentWidget() == tab_picture_) card_->draw();
+    });
+}
+
+void RecipeSheets::show_recipe(const Selection& selection) {
+    const Recipe& recipe = *selection.current();
+    set_pane_text(recipe_text_, QString::fromStdString(recipe_sheet_text(recipe, selection.scaling())));
+    set_pane_text(steps_text_, QString::fromStdString(method_sheet_text(recipe)));
+    set_pane_text(shop_text_, QString::fromStdString(shopping_sheet_text(recipe, selection.scaling())));
+    card_->show(selection.card_input());
+}
+
+void RecipeSheets::show_message(const QString& text) {
+    for (QPlainTextEdit* pane : panes()) set_pane_text(pane, text);
+    card_->show(CardInput{});
+}
+
+void RecipeSheets::show_welcome() { show_message(QString::fromStdString(welcome_text())); }
+
+void RecipeSheets::show_picture_tab() { setCurrentWidget(tab_picture_); }
 
 }  // namespace cuivrelle

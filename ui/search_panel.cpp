@@ -1,4 +1,5 @@
-// The search panel on the left of the window and the search it runs on every key release.
+#include "ui/search_panel.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -6,14 +7,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QEvent>
+#include <QItemSelectionModel>
 #include <QVBoxLayout>
 #include <limits>
 
 #include "recipes/collection.h"
-#include "ui/app.h"
+#include "sheets/selection.h"
+#include "ui/results_behaviour.h"
 #include "ui/results_model.h"
-#include "sheets/sheet_text.h"
-#include "ui/theme.h"
+#include "desktop/theme.h"
 
 namespace cuivrelle {
 
@@ -34,27 +37,12 @@ QComboBox* make_choice(QWidget* parent, const std::vector<std::string>& values) 
     return box;
 }
 
-// Unicode white space at both ends (QString::trimmed knows only part of it).
-QString trimmed_unicode(const QString& text) {
-    const auto is_space = [](char32_t c) {
-        return QChar::isSpace(c) || c == 0x1680 || c == 0x180E || c == 0x2028 || c == 0x2029 || c == 0x85;
-    };
-    const std::u32string s = text.toStdU32String();
-    std::size_t start = 0, end = s.size();
-    while (start < end && is_space(s[start])) ++start;
-    while (end > start && is_space(s[end - 1])) --end;
-    return QString::fromStdU32String(s.substr(start, end - start));
-}
-
 }  // namespace
 
-void App::build_sidebar(QWidget* parent) {
-    auto* frame_layout = new QVBoxLayout(parent);
-    frame_layout->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QFrame(parent);
-    panel->setObjectName("search_panel");
-    panel->setStyleSheet("QFrame#search_panel { background: #111827; }");
-    frame_layout->addWidget(panel);
+SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
+    QFrame* panel = this;
+    setObjectName("search_panel");
+    setStyleSheet("QFrame#search_panel { background: #111827; }");
 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -82,22 +70,22 @@ void App::build_sidebar(QWidget* parent) {
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     add(hint, 0, 0);
 
-    search_var = new QLineEdit(panel);
-    search_var->setObjectName("search_var");
-    search_var->setFont(ui_font(12));
-    search_var->setMaxLength(std::numeric_limits<int>::max());  // a long paste is searched whole
-    search_var->installEventFilter(this);
-    add(search_var, 10, 10);
+    search_var_ = new QLineEdit(panel);
+    search_var_->setObjectName("search_var_");
+    search_var_->setFont(ui_font(12));
+    search_var_->setMaxLength(std::numeric_limits<int>::max());  // a long paste is searched whole
+    search_var_->installEventFilter(this);
+    add(search_var_, 10, 10);
 
     add(make_label(panel, QStringLiteral("Pays de la recette"), "#93C5FD", section), 8, 0, Qt::AlignLeft);
-    country_var = make_choice(panel, COUNTRIES);
-    country_var->setObjectName("country_var");
-    add(country_var, 5, 5);
+    country_var_ = make_choice(panel, COUNTRIES);
+    country_var_->setObjectName("country_var_");
+    add(country_var_, 5, 5);
 
     add(make_label(panel, QStringLiteral("Famille"), "#93C5FD", section), 8, 0, Qt::AlignLeft);
-    category_var = make_choice(panel, CATEGORIES);
-    category_var->setObjectName("category_var");
-    add(category_var, 5, 5);
+    category_var_ = make_choice(panel, CATEGORIES);
+    category_var_->setObjectName("category_var_");
+    add(category_var_, 5, 5);
 
     add(make_label(panel, QStringLiteral("Quantité souhaitée"), "#93C5FD", section), 8, 0, Qt::AlignLeft);
     auto* qty_row = new QWidget(panel);
@@ -106,19 +94,18 @@ void App::build_sidebar(QWidget* parent) {
     auto* qty_layout = new QHBoxLayout(qty_row);
     qty_layout->setContentsMargins(0, 0, 0, 0);
     qty_layout->setSpacing(0);
-    qty_entry = new QLineEdit(qty_row);
-    qty_entry->setObjectName("qty_entry");
-    qty_entry->setFont(ui_font(12));  // the search field's font
-    qty_entry->setMinimumWidth(qty_entry->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
-    qty_entry->setMaxLength(std::numeric_limits<int>::max());
-    qty_entry->installEventFilter(this);
-    qty_var = qty_entry;
-    qty_layout->addWidget(qty_entry, 1);
+    qty_entry_ = new QLineEdit(qty_row);
+    qty_entry_->setObjectName("qty_entry_");
+    qty_entry_->setFont(ui_font(12));  // the search field's font
+    qty_entry_->setMinimumWidth(qty_entry_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
+    qty_entry_->setMaxLength(std::numeric_limits<int>::max());
+    qty_entry_->installEventFilter(this);
+    qty_layout->addWidget(qty_entry_, 1);
     qty_layout->addSpacing(8);
-    qty_unit_label = new QLabel(QStringLiteral("base"), qty_row);
-    qty_unit_label->setObjectName("qty_unit_label");
-    qty_unit_label->setStyleSheet("color: #CBD5E1; background: #111827;");
-    qty_layout->addWidget(qty_unit_label, 0);
+    qty_unit_label_ = new QLabel(QStringLiteral("base"), qty_row);
+    qty_unit_label_->setObjectName("qty_unit_label_");
+    qty_unit_label_->setStyleSheet("color: #CBD5E1; background: #111827;");
+    qty_layout->addWidget(qty_unit_label_, 0);
     add(qty_row, 5, 5);
 
     const auto make_button = [&](const QString& text, const char* name) {
@@ -138,68 +125,100 @@ void App::build_sidebar(QWidget* parent) {
     add(make_label(panel, QStringLiteral("Résultats"), "#FBBF24", ui_font(13, true)), 16, 4, Qt::AlignLeft);
 
     auto* view = new ResultsView(panel);
-    results_model = new ResultsModel(&rows, view);
-    view->setModel(results_model);
-    result_list = view;
-    result_list->setObjectName("result_list");
-    result_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    result_list->setFont(ui_font(10));
-    result_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    result_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    result_list->setStyleSheet(
+    results_model_ = new ResultsModel(&rows_, view);
+    view->setModel(results_model_);
+    result_list_ = view;
+    result_list_->setObjectName("result_list_");
+    result_list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    result_list_->setFont(ui_font(10));
+    result_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    result_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    result_list_->setStyleSheet(
         "QListView { background: #0F172A; color: #E5E7EB; outline: 0; border: 0px; }"
         "QListView::item:selected { background: #F59E0B; color: #111827; }"
         "QListView::item:selected:!active { background: #F59E0B; color: #111827; }");
-    add(result_list, 0, 0, {}, 1);
+    add(result_list_, 0, 0, {}, 1);
 
-    connect(country_var, &QComboBox::activated, this, [this] { search_recipes(); });
-    connect(category_var, &QComboBox::activated, this, [this] { search_recipes(); });
-    connect(recalc, &QPushButton::clicked, this, [this] { show_selected(); });
-    connect(search, &QPushButton::clicked, this, [this] { search_recipes(); });
-    connect(export_button, &QPushButton::clicked, this, [this] { export_pdf_simple(); });
-    connect(photo, &QPushButton::clicked, this, [this] { search_free_photo_web(); });
-    connect(view, &ResultsView::selection_changed, this, [this] { show_selected(); });
+    connect(country_var_, &QComboBox::activated, this, &SearchPanel::search_requested);
+    connect(category_var_, &QComboBox::activated, this, &SearchPanel::search_requested);
+    connect(recalc, &QPushButton::clicked, this, &SearchPanel::quantity_changed);
+    connect(search, &QPushButton::clicked, this, &SearchPanel::search_requested);
+    connect(export_button, &QPushButton::clicked, this, &SearchPanel::export_requested);
+    connect(photo, &QPushButton::clicked, this, &SearchPanel::photo_search_requested);
+    connect(view, &ResultsView::selection_changed, this, &SearchPanel::row_chosen);
+    new ResultsBehaviour(result_list_);
 }
 
-void App::search_recipes() {
-    const QString query = trimmed_unicode(search_var->text());
-    const QString country = country_var->currentText();
-    const QString category = category_var->currentText();
 
-    {
-        const QSignalBlocker blocker(result_list);
-        rows.clear();
-        results_model->reload();
-    }
-    if (query.isEmpty() && country == QLatin1String("Tous") && category == QLatin1String("Toutes")) {
-        show_welcome_screen();
-        return;
-    }
+std::string SearchPanel::query() const { return trim_unicode_space(search_var_->text().toStdString()); }
+std::string SearchPanel::country() const { return country_var_->currentText().toStdString(); }
+std::string SearchPanel::category() const { return category_var_->currentText().toStdString(); }
+QString SearchPanel::typed_text() const { return search_var_->text(); }
+void SearchPanel::set_query(const QString& text) { search_var_->setText(text); }
 
-    try {
-        rows = db->search_rows(query.toStdString(), country.toStdString(), category.toStdString());
-    } catch (const std::exception& e) {
-        // A failed read (the file damaged or locked by another program) ends this search with the
-        // list emptied; an exception must not cross the event loop, so the window stays open and
-        // the next key release searches again.
-        show_store_read_failure(e);
-        return;
+void SearchPanel::show_all_countries_and_families() {
+    country_var_->setCurrentIndex(0);
+    category_var_->setCurrentIndex(0);
+}
+
+std::string SearchPanel::quantity_text() const { return qty_entry_->text().toStdString(); }
+void SearchPanel::set_quantity_text(const std::string& text) { qty_entry_->setText(QString::fromStdString(text)); }
+
+void SearchPanel::show_rows(std::vector<ResultRow> rows) {
+    // Selecting line 0 from here must not render it a second time through the selection signal.
+    const QSignalBlocker blocker(result_list_);
+    rows_ = std::move(rows);
+    results_model_->reload();
+    if (!rows_.empty()) {
+        result_list_->setCurrentIndex(results_model_->index(0, 0));
+        result_list_->scrollToTop();
     }
-    {
-        // Selecting line 0 from here must not render it a second time through the selection signal.
-        const QSignalBlocker blocker(result_list);
-        results_model->reload();
-        if (!rows.empty()) {
-            result_list->setCurrentIndex(results_model->index(0, 0));
-            result_list->scrollToTop();
-        }
+}
+
+void SearchPanel::clear_rows() {
+    const QSignalBlocker blocker(result_list_);
+    rows_.clear();
+    results_model_->reload();
+}
+
+const ResultRow* SearchPanel::chosen_row() const {
+    const QModelIndexList selected = result_list_->selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || rows_.empty()) return nullptr;
+    const int line = selected.first().row();
+    if (line < 0 || static_cast<std::size_t>(line) >= rows_.size()) return nullptr;
+    return &rows_[static_cast<std::size_t>(line)];
+}
+
+int SearchPanel::line_of(std::int64_t id) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].id == id) return static_cast<int>(i);
     }
-    if (!rows.empty()) {
-        show_selected();
-    } else {
-        current.reset();
-        clear_tabs(QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé."));
+    return -1;
+}
+
+void SearchPanel::choose_line(int line) { result_list_->setCurrentIndex(results_model_->index(line, 0)); }
+
+void SearchPanel::scroll_to_line(int line) { result_list_->scrollTo(results_model_->index(line, 0)); }
+
+void SearchPanel::focus_search() {
+    search_var_->setFocus(Qt::ShortcutFocusReason);
+    search_var_->selectAll();
+}
+
+bool SearchPanel::focus_results() {
+    if (results_model_->rowCount() == 0) return false;
+    result_list_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void SearchPanel::request_search() { emit search_requested(); }
+
+bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        if (watched == search_var_) emit search_requested();
+        if (watched == qty_entry_) emit quantity_changed();
     }
+    return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace cuivrelle

@@ -11,7 +11,7 @@
 #include "recipes/recipe_db.h"
 #include "recipes/store_error_text.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 
 namespace cuivrelle {
 

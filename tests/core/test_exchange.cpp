@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,7 +14,6 @@
 #include "exchange/iso_duration.h"
 #include "exchange/schema_recipe.h"
 #include "recipes/collection.h"
-#include "recipes/own_recipes.h"
 #include "support/temp_appdata.h"
 
 namespace cuivrelle {
@@ -28,6 +29,8 @@ namespace {
 
 const std::filesystem::path DATA = std::filesystem::path(CUIVRELLE_TEST_DATA_DIR) / "exchange";
 
+// A recipe of the user's as the store keeps it: tidy texts, the shopping list made from the
+// ingredients, the yield type and piece count that its unit gives.
 Recipe own_sample() {
     Recipe r;
     r.title = "Tarte de Mamie aux pommes";
@@ -38,35 +41,61 @@ Recipe own_sample() {
     r.difficulty = "Facile";
     r.time = "1 h 05";
     r.servings = "Pour 8 parts • 1 moule de 26 cm";
+    r.yield_type = "pieces";
     r.base_amount = 8;
     r.target_unit = "parts";
+    r.piece_count = 8;
     r.keywords = "tarte pommes mamie";
     r.ingredients = "1 pâte brisée\n6 pommes\n50 g sucre";
     r.steps = "La pâte :\n1. Foncer le moule.\nLes pommes :\n2. Éplucher les pommes.\n3. Cuire 45 min.";
     r.tips = "Des pommes acidulées tiennent mieux à la cuisson.";
-    return normalized_own_recipe(r);
+    r.shopping = "1 pâte brisée, 6 pommes, 50 g sucre";
+    return r;
 }
 
 TEST(ExchangeRoundTrip, ExportThenImportGivesTheSameRecipes) {
     Recipe decimals = own_sample();
     decimals.title = "Sauce verte";
     decimals.category = "Technique";
+    decimals.yield_type = "poids";
     decimals.base_amount = 1.5;
     decimals.target_unit = "L de sauce";
+    decimals.piece_count = 0;
     decimals.time = "25 min + repos";
     decimals.servings.clear();
     decimals.tips = "Première ligne.\nDeuxième ligne.";
     decimals.steps = "Mixer.\nRectifier l'assaisonnement.";
-    decimals = normalized_own_recipe(decimals);
     const std::vector<Recipe> one{own_sample()};
     const std::vector<Recipe> two{own_sample(), decimals};
     EXPECT_EQ(recipes_from_json_ld(recipes_to_json_ld(one)), one);
     EXPECT_EQ(recipes_from_json_ld(recipes_to_json_ld(two)), two);
 }
 
+// The file carries no yield type and no piece count: an import derives them from the unit, as for
+// every recipe of the user's. These built-in records have hand-written yields that differ.
+struct DerivedYield {
+    const char* title;
+    const char* yield_type;
+    std::int64_t piece_count;
+};
+constexpr DerivedYield DERIVED_YIELDS[] = {
+    {"Croissants au beurre", "poids", 0},  // "croissants" is no piece word; written: pieces, 12
+    {"Pain de campagne", "poids", 0},      // written: poids, 1
+    {"Sablés bretons", "poids", 0},        // "sablés": written pieces, 20
+    {"Pizza napolitaine", "poids", 0},     // "pizzas": written pieces, 4
+};
+
 TEST(ExchangeRoundTrip, EveryBuiltInRecipeComesBackAsTheStoreWouldKeepIt) {
-    std::vector<Recipe> expected;
-    for (const Recipe& r : RECIPES) expected.push_back(normalized_own_recipe(r));
+    std::vector<Recipe> expected = RECIPES;
+    for (const DerivedYield& derived : DERIVED_YIELDS) {
+        const auto at = std::find_if(expected.begin(), expected.end(),
+                                     [&](const Recipe& r) { return r.title == derived.title; });
+        ASSERT_NE(at, expected.end()) << derived.title;
+        ASSERT_FALSE(at->yield_type == derived.yield_type && at->piece_count == derived.piece_count)
+            << derived.title << " needs no line here";
+        at->yield_type = derived.yield_type;
+        at->piece_count = derived.piece_count;
+    }
     const std::vector<Recipe> back = recipes_from_json_ld(recipes_to_json_ld(RECIPES));
     ASSERT_EQ(back.size(), expected.size());
     for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << i;

@@ -191,6 +191,83 @@ TEST(RecipeStore, SynchronisationByExactTitle) {
     EXPECT_EQ(rows.size(), before.size() + 1);
 }
 
+// One edit made in the file to one built-in row, by another program or by hand.
+struct BuiltinEdit {
+    const char* what;
+    std::int64_t id;  // the row's key, which is its place in the collection plus one
+    const char* set;  // the SET clause of the edit
+};
+
+// Every field of a built-in row that a start has to bring back, among them values that only gained
+// or lost a tail: the start compares whole values, not their beginnings.
+const BuiltinEdit BUILTIN_EDITS[] = {
+    {"shopping replaced", 2, "shopping='Farine, beurre'"},
+    {"shopping with a tail", 3, "shopping=shopping || ', sel'"},
+    {"shopping emptied", 4, "shopping=''"},
+    {"yield type personnes to pieces", 1, "yield_type='pieces'"},
+    {"yield type pieces to personnes", 5, "yield_type='personnes'"},
+    {"yield type with a tail", 6, "yield_type=yield_type || 's'"},
+    {"ingredients with a tail", 7, "ingredients=ingredients || char(10) || '1 pincée de sel'"},
+    {"ingredients less their last character", 8, "ingredients=substr(ingredients, 1, length(ingredients) - 1)"},
+    {"steps with a tail", 9, "steps=steps || ' Servir chaud.'"},
+    {"steps with one more character", 10, "steps=steps || '.'"},
+    {"tips with a tail", 11, "tips=tips || ' Bon appétit !'"},
+    {"keywords with a tail", 12, "keywords=keywords || ' maison'"},
+    {"country with a tail", 13, "country=country || 's'"},
+    {"region with a tail", 14, "region=region || ' du Nord'"},
+    {"category with a tail", 15, "category=category || 's'"},
+    {"type with a tail", 16, "type=type || ' froid'"},
+    {"difficulty with a tail", 17, "difficulty=difficulty || 'e'"},
+    {"time with a tail", 18, "time=time || ' 05'"},
+    {"servings with a tail", 19, "servings=servings || ' environ'"},
+    {"target unit with a tail", 20, "target_unit=target_unit || ' et plus'"},
+    {"base amount plus one half", 22, "base_amount=base_amount + 0.5"},
+    {"piece count plus one", 23, "piece_count=piece_count + 1"},
+};
+
+TEST(RecipeStore, NextStartRestoresEveryEditedFieldOfABuiltInRow) {
+    TempAppData appdata;
+    { RecipeDB first; }
+    std::string edits;
+    for (const BuiltinEdit& edit : BUILTIN_EDITS) {
+        edits += "UPDATE recipes SET " + std::string(edit.set) + " WHERE id=" + std::to_string(edit.id) + ";";
+    }
+    exec(appdata.db_file(), edits);
+    {
+        // Each edit changed its row, so that the start has something to restore.
+        SQLite::Database file(appdata.db_file().string());
+        for (const BuiltinEdit& edit : BUILTIN_EDITS) {
+            SQLite::Statement row(file, std::string(SELECT_ALL_ROWS) + " WHERE id=" + std::to_string(edit.id));
+            ASSERT_TRUE(row.executeStep()) << edit.what;
+            EXPECT_NE(RecipeDB::row_to_dict(row), with_id(RECIPES[edit.id - 1], edit.id)) << edit.what;
+        }
+    }
+    RecipeDB db;
+    const auto rows = all_rows(db);
+    ASSERT_EQ(rows.size(), RECIPES.size());
+    for (const BuiltinEdit& edit : BUILTIN_EDITS) {
+        const auto i = static_cast<std::size_t>(edit.id - 1);
+        EXPECT_EQ(rows[i], with_id(RECIPES[i], edit.id)) << edit.what;
+    }
+    // The rows left alone stay as they were.
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], with_id(RECIPES[i], i + 1)) << i;
+}
+
+// A built-in title with a tail is another title: that row is the user's and stays as it is, and the
+// built-in recipe comes back in a row of its own.
+TEST(RecipeStore, BuiltInTitleWithATailIsAnotherRecipe) {
+    TempAppData appdata;
+    { RecipeDB first; }
+    exec(appdata.db_file(), "UPDATE recipes SET title=title || ' maison' WHERE id=21;");
+    RecipeDB db;
+    const auto rows = all_rows(db);
+    ASSERT_EQ(rows.size(), RECIPES.size() + 1);
+    Recipe kept = with_id(RECIPES[20], 21);
+    kept.title += " maison";
+    EXPECT_EQ(rows[20], kept);
+    EXPECT_EQ(rows.back(), with_id(RECIPES[20], static_cast<std::int64_t>(RECIPES.size()) + 1));
+}
+
 TEST(RecipeStore, TableEmptiedOutsideIsSeededAgainAboveTheHighestKeyEverUsed) {
     TempAppData appdata;
     { RecipeDB first; }
@@ -377,12 +454,13 @@ TEST(RecipeStore, TwoCopiesStartedTogetherOnAnEmptyTableSeedItOnce) {
 TEST(RecipeStore, RowsWrittenOutsideWithNullsOtherTypesAndBadUtf8AreRead) {
     TempAppData appdata;
     RecipeDB db;
-    db.statement(
-        "INSERT INTO recipes(title, country, base_amount, piece_count, yield_type, target_unit, ingredients)"
-        " VALUES(NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
-        "INSERT INTO recipes(title, base_amount, piece_count) VALUES(4.5, 'beaucoup', '7');"
-        "INSERT INTO recipes(title, keywords) VALUES(CAST(X'50C3A974C3A9FF2066' AS TEXT), CAST(X'C0AF' AS "
-        "TEXT));").exec();
+    // A statement runs one SQL statement only: the three rows are written as another program would.
+    exec(db.path(),
+         "INSERT INTO recipes(title, country, base_amount, piece_count, yield_type, target_unit, ingredients)"
+         " VALUES(NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+         "INSERT INTO recipes(title, base_amount, piece_count) VALUES(4.5, 'beaucoup', '7');"
+         "INSERT INTO recipes(title, keywords) VALUES(CAST(X'50C3A974C3A9FF2066' AS TEXT), CAST(X'C0AF' AS "
+         "TEXT));");
     const auto rows = all_rows(db);
     ASSERT_EQ(rows.size(), 119u);
     const Recipe& nulls = rows[116];

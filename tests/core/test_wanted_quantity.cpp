@@ -51,6 +51,12 @@ Recipe croissants() {
     Recipe r;
     r.id = 2;
     r.title = "Croissants au beurre";
+    r.country = "France";
+    r.region = "Île-de-France";
+    r.category = "Boulangerie";
+    r.type = "Viennoiserie";
+    r.difficulty = "Difficile";
+    r.time = "12 h";
     r.servings = "Pour 12 croissants";
     r.base_amount = 12;
     r.target_unit = "croissants";
@@ -89,70 +95,150 @@ TEST(WantedQuantity, BaseOfZeroCountsAsOneAndAnUnusableBaseNeverScales) {
 }
 
 TEST(WantedQuantity, RecalculatedLineUsesTheFrenchDisplayAndTheUnit) {
-    Recipe r = croissants();
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "24")),
-              "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)");
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "4.50")),
-              "Quantités recalculées pour 4,5 croissants (recette de base : 12 croissants)");
-    // The unit agrees with each number; measures stay as they are.
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1")),
-              "Quantités recalculées pour 1 croissant (recette de base : 12 croissants)");
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1,5")),
-              "Quantités recalculées pour 1,5 croissant (recette de base : 12 croissants)");
-    r.target_unit = "personne";
-    r.base_amount = 1;
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "4")),
-              "Quantités recalculées pour 4 personnes (recette de base : 1 personne)");
-    r.target_unit = "g de pâte";
-    r.base_amount = 500;
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1")),
-              "Quantités recalculées pour 1 g de pâte (recette de base : 500 g de pâte)");
-    r.target_unit = "L de crème";
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "1")),
-              "Quantités recalculées pour 1 L de crème (recette de base : 500 L de crème)");
-    r.base_amount = 12;
-    r.target_unit = "";
-    EXPECT_EQ(recalculated_line(r, *quantity_scaling(r, "24")),
-              "Quantités recalculées pour 24 (recette de base : 12)");
+    // The unit agrees with each number, plural from 2 exactly; measures stay as they are.
+    const struct {
+        const char* target_unit;
+        double base_amount;
+        const char* wanted;
+        const char* line;
+    } cases[] = {
+        {"croissants", 12, "24", "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)"},
+        {"croissants", 12, "4.50", "Quantités recalculées pour 4,5 croissants (recette de base : 12 croissants)"},
+        {"croissants", 12, "2", "Quantités recalculées pour 2 croissants (recette de base : 12 croissants)"},
+        {"croissants", 12, "1,99", "Quantités recalculées pour 1,99 croissant (recette de base : 12 croissants)"},
+        {"croissants", 12, "1,5", "Quantités recalculées pour 1,5 croissant (recette de base : 12 croissants)"},
+        {"croissants", 12, "1", "Quantités recalculées pour 1 croissant (recette de base : 12 croissants)"},
+        {"croissants", 12, "0,5", "Quantités recalculées pour 0,5 croissant (recette de base : 12 croissants)"},
+        {"parts", 6, "8", "Quantités recalculées pour 8 parts (recette de base : 6 parts)"},
+        {"parts", 6, "2", "Quantités recalculées pour 2 parts (recette de base : 6 parts)"},
+        {"parts", 6, "1", "Quantités recalculées pour 1 part (recette de base : 6 parts)"},
+        {"personnes", 4, "2", "Quantités recalculées pour 2 personnes (recette de base : 4 personnes)"},
+        {"personnes", 2, "1", "Quantités recalculées pour 1 personne (recette de base : 2 personnes)"},
+        {"personnes", 2, "6", "Quantités recalculées pour 6 personnes (recette de base : 2 personnes)"},
+        {"personne", 1, "4", "Quantités recalculées pour 4 personnes (recette de base : 1 personne)"},
+        {"personne", 1, "2", "Quantités recalculées pour 2 personnes (recette de base : 1 personne)"},
+        {"g de pâte", 500, "1", "Quantités recalculées pour 1 g de pâte (recette de base : 500 g de pâte)"},
+        {"L de crème", 500, "1", "Quantités recalculées pour 1 L de crème (recette de base : 500 L de crème)"},
+        {"L de crème", 1, "2", "Quantités recalculées pour 2 L de crème (recette de base : 1 L de crème)"},
+        {"", 12, "24", "Quantités recalculées pour 24 (recette de base : 12)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Recipe r = croissants();
+        r.target_unit = c.target_unit;
+        r.base_amount = c.base_amount;
+        const auto scaling = quantity_scaling(r, c.wanted);
+        ASSERT_TRUE(scaling.has_value());
+        EXPECT_EQ(recalculated_line(r, *scaling), c.line);
+    }
 }
+
+// The croissants scaled to a few wanted amounts, written out as a cook would write them.
+struct ScaledCase {
+    const char* wanted;
+    const char* line;
+    const char* ingredients;
+    const char* shopping;
+};
+
+const ScaledCase SCALED_CASES[] = {
+    {"24", "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)",
+     "900 g farine T45\n460 ml lait froid\nTourage : 460 g beurre sec\nDorure : 2 œufs",
+     "Farine T45, lait, 2 œufs"},
+    {"18", "Quantités recalculées pour 18 croissants (recette de base : 12 croissants)",
+     "675 g farine T45\n345 ml lait froid\nTourage : 345 g beurre sec\nDorure : 1,5 œuf",
+     "Farine T45, lait, 1,5 œuf"},
+    {"6", "Quantités recalculées pour 6 croissants (recette de base : 12 croissants)",
+     "225 g farine T45\n115 ml lait froid\nTourage : 115 g beurre sec\nDorure : 0,5 œuf",
+     "Farine T45, lait, 0,5 œuf"},
+};
+
+// The parts of the croissants' sheets and export that no scaling changes.
+const std::string RECIPE_SHEET_HEAD =
+    "Croissants au beurre\n"
+    "Pays : France\n"
+    "Région : Île-de-France\n"
+    "Catégorie : Boulangerie / Viennoiserie\n"
+    "Difficulté : Difficile\n"
+    "Temps : 12 h\n"
+    "Quantité : Pour 12 croissants\n"
+    "\n"
+    "INGRÉDIENTS\n";
+const std::string RECIPE_SHEET_TAIL =
+    "\n"
+    "\n"
+    "CONSEILS\n"
+    "Travaille au froid.";
+const std::string SHOPPING_SHEET_HEAD = "Liste des composants / ingrédients à se procurer\n";
+const std::string SHOPPING_SHEET_TAIL =
+    "\n"
+    "\n"
+    "Matériel recommandé :\n"
+    "• Balance précise\n"
+    "• Cul-de-poule ou saladier\n"
+    "• Maryse / spatule\n"
+    "• Plaque ou moule adapté\n"
+    "• Four ou plaque de cuisson selon recette";
+const std::string EXPORT_HEAD =
+    "Cuivrelle - Orvaleine\n"
+    "\n"
+    "Croissants au beurre\n"
+    "Pays : France\n"
+    "Région : Île-de-France\n"
+    "Catégorie : Boulangerie / Viennoiserie\n"
+    "Difficulté : Difficile\n"
+    "Temps : 12 h\n"
+    "Quantité : Pour 12 croissants\n"
+    "\n"
+    "INGRÉDIENTS\n";
+const std::string EXPORT_MIDDLE =
+    "\n"
+    "\n"
+    "MÉTHODE\n"
+    "1. Pétrir 450 g de farine.\n"
+    "\n"
+    "CONSEILS\n"
+    "Travaille au froid.\n"
+    "\n"
+    "LISTE COURSES\n";
 
 TEST(ScaledSheets, IngredientsAndShoppingFollowTheRestStaysStored) {
     const Recipe r = croissants();
-    const auto scaling = quantity_scaling(r, "24");
-    const std::string line = "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)";
+    for (const ScaledCase& c : SCALED_CASES) {
+        SCOPED_TRACE(c.wanted);
+        const auto scaling = quantity_scaling(r, c.wanted);
+        ASSERT_TRUE(scaling.has_value());
+        EXPECT_EQ(recipe_sheet_text(r, scaling),
+                  RECIPE_SHEET_HEAD + c.line + "\n" + c.ingredients + RECIPE_SHEET_TAIL);
+        EXPECT_EQ(shopping_sheet_text(r, scaling),
+                  SHOPPING_SHEET_HEAD + c.line + "\n\n" + c.shopping + SHOPPING_SHEET_TAIL);
+    }
 
-    std::string expected_recipe = recipe_sheet_text(r);
-    expected_recipe.replace(
-        expected_recipe.find(r.ingredients), r.ingredients.size(),
-        line + "\n900 g farine T45\n460 ml lait froid\nTourage : 460 g beurre sec\nDorure : 2 œufs");
-    EXPECT_EQ(recipe_sheet_text(r, scaling), expected_recipe);
-    EXPECT_NE(recipe_sheet_text(r, scaling).find("\nQuantité : Pour 12 croissants\n"), std::string::npos);
-
-    EXPECT_EQ(shopping_sheet_text(r, scaling),
-              "Liste des composants / ingrédients à se procurer\n" + line +
-                  "\n\nFarine T45, lait, 2 œufs\n\n" +
-                  shopping_sheet_text(r).substr(shopping_sheet_text(r).find("Matériel recommandé :")));
-
-    // Without a scaling, exactly the stored sheets.
-    EXPECT_EQ(recipe_sheet_text(r, std::nullopt), recipe_sheet_text(r));
-    EXPECT_EQ(shopping_sheet_text(r, std::nullopt), shopping_sheet_text(r));
+    // Without a scaling, exactly the stored texts and no line.
+    const std::string stored_recipe =
+        RECIPE_SHEET_HEAD +
+        "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" + RECIPE_SHEET_TAIL;
+    const std::string stored_shopping = SHOPPING_SHEET_HEAD + "\nFarine T45, lait, 1 œuf" + SHOPPING_SHEET_TAIL;
+    EXPECT_EQ(recipe_sheet_text(r), stored_recipe);
+    EXPECT_EQ(recipe_sheet_text(r, std::nullopt), stored_recipe);
+    EXPECT_EQ(shopping_sheet_text(r), stored_shopping);
+    EXPECT_EQ(shopping_sheet_text(r, std::nullopt), stored_shopping);
 }
 
 TEST(ScaledExport, HoldsTheScaledListsUnderTheirLine) {
     const Recipe r = croissants();
-    const std::string text = build_export_text(r, quantity_scaling(r, "6"));
-    const std::string line = "Quantités recalculées pour 6 croissants (recette de base : 12 croissants)";
-    EXPECT_NE(
-        text.find("INGRÉDIENTS\n" + line +
-                  "\n225 g farine T45\n115 ml lait froid\nTourage : 115 g beurre sec\nDorure : 0,5 œuf\n\n"),
-        std::string::npos)
-        << text;
-    EXPECT_TRUE(text.ends_with("LISTE COURSES\n" + line + "\nFarine T45, lait, 0,5 œuf")) << text;
-    // The method and the servings text are the stored ones.
-    EXPECT_NE(text.find("MÉTHODE\n1. Pétrir 450 g de farine.\n"), std::string::npos);
-    EXPECT_NE(text.find("Quantité : Pour 12 croissants\n"), std::string::npos);
+    for (const ScaledCase& c : SCALED_CASES) {
+        SCOPED_TRACE(c.wanted);
+        // The method and the servings text stay the stored ones.
+        EXPECT_EQ(build_export_text(r, quantity_scaling(r, c.wanted)),
+                  EXPORT_HEAD + c.line + "\n" + c.ingredients + EXPORT_MIDDLE + c.line + "\n" + c.shopping);
+    }
 
-    EXPECT_EQ(build_export_text(r, std::nullopt), build_export_text(r));
+    const std::string stored = EXPORT_HEAD +
+                               "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" +
+                               EXPORT_MIDDLE + "Farine T45, lait, 1 œuf";
+    EXPECT_EQ(build_export_text(r), stored);
+    EXPECT_EQ(build_export_text(r, std::nullopt), stored);
 }
 
 }  // namespace

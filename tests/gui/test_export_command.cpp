@@ -20,7 +20,7 @@
 #include "support/gui_text.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 
 namespace {
 

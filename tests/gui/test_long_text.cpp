@@ -20,7 +20,7 @@
 #include "recipes/recipe_db.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 #include "sheets/sheet_text.h"
 #include "ui/text_pane.h"
 

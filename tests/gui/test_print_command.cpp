@@ -33,7 +33,7 @@
 #include "export/print_pages.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "recipes/own_recipes.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 
 namespace {
 

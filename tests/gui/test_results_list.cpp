@@ -15,7 +15,7 @@
 
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 
 namespace cuivrelle {
 namespace {

@@ -16,7 +16,7 @@
 #include "support/pdf_read_back.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 
 namespace {
 

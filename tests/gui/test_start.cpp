@@ -16,7 +16,7 @@
 #include "recipes/recipe_db.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 #include "ui/start.h"
 
 namespace {

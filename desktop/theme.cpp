@@ -1,4 +1,4 @@
-#include "ui/theme.h"
+#include "desktop/theme.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs and the desktop behind one small interface, so that tests record them instead of
-// blocking on a modal box. App owns one; the program uses SystemDesktop.
+// The desktop of the window's tests: records every dialog, message and request instead of showing
+// it, and answers from its fields, so that no test blocks on a modal box.
 
 #include <QPrinter>
 #include <QString>
@@ -8,49 +8,9 @@
 #include <functional>
 #include <vector>
 
-class QWidget;
+#include "desktop/desktop.h"
 
 namespace cuivrelle {
-
-class Desktop {
-public:
-    virtual ~Desktop() = default;
-    virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
-    virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
-    virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
-    // The chosen path, or an empty text when the user cancels.
-    virtual QString save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
-                                   const QString& default_suffix) = 0;
-    // The chosen existing file, or an empty text when the user cancels.
-    virtual QString open_file_name(QWidget* parent, const QString& title, const QString& filter) = 0;
-    // A yes/no question; true only for yes.
-    virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
-    // Shows a folder in the file manager; false when the desktop refuses.
-    virtual bool open_folder(const QString& path) = 0;
-    // Opens an address (or a local path) in the web browser; false when the desktop refuses.
-    virtual bool open_url(const QUrl& url) = 0;
-    // The print dialog, which sets up the printer; false when the user cancels.
-    virtual bool print_setup(QWidget* parent, QPrinter& printer) = 0;
-    // The print preview of what `paint` draws on the printer, which may print from there.
-    virtual void print_preview(QWidget* parent, QPrinter& printer,
-                               const std::function<void(QPrinter&)>& paint) = 0;
-};
-
-class SystemDesktop : public Desktop {
-public:
-    void information(QWidget* parent, const QString& title, const QString& text) override;
-    void warning(QWidget* parent, const QString& title, const QString& text) override;
-    void error(QWidget* parent, const QString& title, const QString& text) override;
-    QString save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
-                           const QString& default_suffix) override;
-    QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
-    bool confirm(QWidget* parent, const QString& title, const QString& text) override;
-    bool open_folder(const QString& path) override;
-    bool open_url(const QUrl& url) override;
-    bool print_setup(QWidget* parent, QPrinter& printer) override;
-    void print_preview(QWidget* parent, QPrinter& printer,
-                       const std::function<void(QPrinter&)>& paint) override;
-};
 
 // Records every call; answers from the fields below.
 class RecordingDesktop : public Desktop {

@@ -1,4 +1,4 @@
-#include "ui/desktop.h"
+#include "desktop/desktop.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,0 +1,51 @@
+#pragma once
+// The four tabs of the window's right side: the recipe sheet, the detailed method, the picture
+// card and the shopping list. They show the current recipe at its scaling, or one message in the
+// three text panes (the welcome, no result, a failed read) with the card of no recipe.
+
+#include <QTabWidget>
+
+#include "photos/photo_lookup.h"
+
+class QPlainTextEdit;
+
+namespace cuivrelle {
+
+class PictureCanvas;
+class PictureCardView;
+class Selection;
+
+class RecipeSheets : public QTabWidget {
+    Q_OBJECT
+
+public:
+    // `folders` are where the card looks its pictures up; they must outlive the sheets.
+    explicit RecipeSheets(const ProgramFolders& folders, QWidget* parent = nullptr);
+
+    // The current recipe of `selection` at its scaling, on every tab; it must have a recipe.
+    void show_recipe(const Selection& selection);
+    // The same text in the three panes, and the card of no recipe.
+    void show_message(const QString& text);
+    // The welcome state's text (the window waits for a search).
+    void show_welcome();
+    // The cook is shown the picture tab.
+    void show_picture_tab();
+
+    PictureCardView& picture_card() { return *card_; }
+    // The three text panes, in tab order.
+    QList<QPlainTextEdit*> panes() const { return {recipe_text_, steps_text_, shop_text_}; }
+
+signals:
+    // A local file was dropped onto the picture card.
+    void photo_dropped(const QString& path);
+
+private:
+    QWidget* tab_picture_ = nullptr;
+    QPlainTextEdit* recipe_text_ = nullptr;
+    QPlainTextEdit* steps_text_ = nullptr;
+    QPlainTextEdit* shop_text_ = nullptr;
+    PictureCanvas* canvas_ = nullptr;
+    PictureCardView* card_ = nullptr;
+};
+
+}  // namespace cuivrelle
