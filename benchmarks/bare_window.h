@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "sheets/sheet_text.h"
 #include "recipes/collection.h"
 #include "ui/app.h"
 #include "desktop/theme.h"
@@ -173,7 +174,7 @@ inline std::unique_ptr<QMainWindow> bare_window() {
         text->setStyleSheet("QPlainTextEdit { background: #F8FAFC; color: #111827; }");
         text->document()->setDocumentMargin(16);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        text->setPlainText(welcome_text());
+        text->setPlainText(QString::fromStdString(welcome_text()));
         page_layout->addWidget(text);
         notebook->addTab(page, tab);
     };

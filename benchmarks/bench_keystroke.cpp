@@ -17,9 +17,12 @@
 #include "bench_stores.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
+#include "support/window_parts.h"
 
 namespace cuivrelle {
 namespace {
+
+using cuivrelle::testing::ui;
 
 struct Window {
     explicit Window(int total_rows) {
@@ -56,7 +59,7 @@ void report_spread(benchmark::State& state, std::vector<double>& seconds) {
 
 void release_key(App& app, QChar key) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(key));
-    QApplication::sendEvent(app.search_var, &release);
+    QApplication::sendEvent(ui(app).search_var, &release);
 }
 
 // Each round starts from `from` (searched first) or from `query` less its last letter, then the field
@@ -70,18 +73,18 @@ void keystroke(benchmark::State& state, const char* query, const char* from = nu
     const QString before = from != nullptr ? QString::fromUtf8(from) : text.left(text.size() - 1);
     std::vector<double> seconds;
     for (auto _ : state) {
-        app.search_var->setText(before);
+        ui(app).search_var->setText(before);
         if (from != nullptr) release_key(app, before.back());
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
-        app.search_var->setText(text);
+        ui(app).search_var->setText(text);
         release_key(app, last);
         QApplication::processEvents();  // layout and repaint of everything the search changed
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         seconds.push_back(took.count());
     }
-    state.counters["results"] = static_cast<double>(app.rows.size());
+    state.counters["results"] = static_cast<double>(ui(app).panel->rows().size());
     report_spread(state, seconds);
 }
 

@@ -17,9 +17,13 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace cuivrelle {
 namespace {
+
+using cuivrelle::testing::ui;
 
 namespace fs = std::filesystem;
 
@@ -91,24 +95,24 @@ void redraw(benchmark::State& state, bool cached) {
     fs::rename(folder.file("plat_representatif.jpg"), folder.file("plat_representatif.png"));
     App app(std::make_unique<RecordingDesktop>());
     app.set_program_folders({folder.root / "bin", folder.root / "bin"});
-    app.notebook->setCurrentWidget(app.tab_picture);
-    app.canvas->resize(1100, 700);
-    app.draw_picture();
-    app.photo_loader().wait(std::chrono::seconds(10));
+    ui(app).notebook->setCurrentWidget(ui(app).tab_picture);
+    ui(app).canvas->resize(1100, 700);
+    ui(app).card->draw();
+    ui(app).card->loader().wait(std::chrono::seconds(10));
     for (auto _ : state) {
         if (!cached) {
             // Another version of the file each time: the cache cannot answer.
             state.PauseTiming();
-            app.photo_loader().wait(std::chrono::seconds(10));
+            ui(app).card->loader().wait(std::chrono::seconds(10));
             QApplication::processEvents();
             fs::copy_file(folder.file("plat_representatif.png"), folder.file("copy.png"),
                           fs::copy_options::overwrite_existing);
             fs::rename(folder.file("copy.png"), folder.file("plat_representatif.png"));
             state.ResumeTiming();
         }
-        app.draw_picture();
+        ui(app).card->draw();
     }
-    state.counters["photo_mode"] = app.canvas->card().photo_mode ? 1 : 0;
+    state.counters["photo_mode"] = ui(app).canvas->card().photo_mode ? 1 : 0;
 }
 
 void BM_redraw_cached_picture(benchmark::State& state) { redraw(state, true); }

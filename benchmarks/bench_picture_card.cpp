@@ -11,9 +11,13 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace cuivrelle {
 namespace {
+
+using cuivrelle::testing::ui;
 
 void redraw(benchmark::State& state, const ProgramFolders& folders) {
     testing::TempAppData appdata;
@@ -22,11 +26,11 @@ void redraw(benchmark::State& state, const ProgramFolders& folders) {
     app.resize(1450, 900);
     QImage target(1100, 700, QImage::Format_RGB32);
     for (auto _ : state) {
-        app.draw_picture();
+        ui(app).card->draw();
         QPainter painter(&target);
-        PictureCanvas::paint_card(painter, app.canvas->card(), app._photo_img);
+        PictureCanvas::paint_card(painter, ui(app).canvas->card(), ui(app).card->shown_photo());
     }
-    state.counters["photo_mode"] = app.canvas->card().photo_mode ? 1 : 0;
+    state.counters["photo_mode"] = ui(app).canvas->card().photo_mode ? 1 : 0;
 }
 
 void BM_redraw_photo_mode(benchmark::State& state) {

@@ -71,7 +71,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     add(hint, 0, 0);
 
     search_var_ = new QLineEdit(panel);
-    search_var_->setObjectName("search_var_");
+    search_var_->setObjectName("search_var");
     search_var_->setFont(ui_font(12));
     search_var_->setMaxLength(std::numeric_limits<int>::max());  // a long paste is searched whole
     search_var_->installEventFilter(this);
@@ -79,12 +79,12 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
 
     add(make_label(panel, QStringLiteral("Pays de la recette"), "#93C5FD", section), 8, 0, Qt::AlignLeft);
     country_var_ = make_choice(panel, COUNTRIES);
-    country_var_->setObjectName("country_var_");
+    country_var_->setObjectName("country_var");
     add(country_var_, 5, 5);
 
     add(make_label(panel, QStringLiteral("Famille"), "#93C5FD", section), 8, 0, Qt::AlignLeft);
     category_var_ = make_choice(panel, CATEGORIES);
-    category_var_->setObjectName("category_var_");
+    category_var_->setObjectName("category_var");
     add(category_var_, 5, 5);
 
     add(make_label(panel, QStringLiteral("Quantité souhaitée"), "#93C5FD", section), 8, 0, Qt::AlignLeft);
@@ -95,7 +95,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     qty_layout->setContentsMargins(0, 0, 0, 0);
     qty_layout->setSpacing(0);
     qty_entry_ = new QLineEdit(qty_row);
-    qty_entry_->setObjectName("qty_entry_");
+    qty_entry_->setObjectName("qty_entry");
     qty_entry_->setFont(ui_font(12));  // the search field's font
     qty_entry_->setMinimumWidth(qty_entry_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 10 + 12);
     qty_entry_->setMaxLength(std::numeric_limits<int>::max());
@@ -103,7 +103,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     qty_layout->addWidget(qty_entry_, 1);
     qty_layout->addSpacing(8);
     qty_unit_label_ = new QLabel(QStringLiteral("base"), qty_row);
-    qty_unit_label_->setObjectName("qty_unit_label_");
+    qty_unit_label_->setObjectName("qty_unit_label");
     qty_unit_label_->setStyleSheet("color: #CBD5E1; background: #111827;");
     qty_layout->addWidget(qty_unit_label_, 0);
     add(qty_row, 5, 5);
@@ -128,7 +128,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     results_model_ = new ResultsModel(&rows_, view);
     view->setModel(results_model_);
     result_list_ = view;
-    result_list_->setObjectName("result_list_");
+    result_list_->setObjectName("result_list");
     result_list_->setSelectionMode(QAbstractItemView::SingleSelection);
     result_list_->setFont(ui_font(10));
     result_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -20,9 +20,12 @@
 #include "support/gui_text.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::RecordingDesktop;
@@ -54,14 +57,14 @@ protected:
     RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(app.desktop()); }
 
     void search(const QString& text) {
-        app.search_var->setText(text);
+        ui(app).search_var->setText(text);
         app.findChild<QPushButton*>(QStringLiteral("search_button"))->click();
     }
 
     void select(const std::string& title) {
         search(QString::fromStdString(title));
-        ASSERT_TRUE(app.current.has_value());
-        ASSERT_EQ(app.current->title, title);
+        ASSERT_TRUE(app.selection().current().has_value());
+        ASSERT_EQ(app.selection().current()->title, title);
     }
 
     QAction* export_entry() {
@@ -78,7 +81,7 @@ protected:
     void expect_export_error(const fs::path& path) {
         desktop().messages.clear();
         desktop().save_answer = qpath(path);
-        app.export_pdf_simple();
+        ui(app).exports->export_pdf_simple();
         ASSERT_EQ(desktop().messages.size(), 1U);
         const RecordingDesktop::Message& m = desktop().messages[0];
         EXPECT_EQ(m.kind, QStringLiteral("error"));
@@ -99,7 +102,7 @@ TEST_F(ExportCommand, WithoutRecipeWarnsAndOpensNoDialog) {
         SCOPED_TRACE(name);
         desktop().messages.clear();
         search(query);
-        ASSERT_FALSE(app.current.has_value());
+        ASSERT_FALSE(app.selection().current().has_value());
         QAction* entry = export_entry();
         ASSERT_NE(entry, nullptr);
         entry->trigger();
@@ -131,7 +134,7 @@ TEST_F(ExportCommand, SuggestedNameFilterAndSuffix) {
 }
 
 TEST_F(ExportCommand, SuggestedNameOfATitleWithASlash) {
-    app.db->statement(
+    app.store().statement(
         "INSERT INTO "
         "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
         "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bœuf / carottes','France',"
@@ -141,7 +144,7 @@ TEST_F(ExportCommand, SuggestedNameOfATitleWithASlash) {
 
     const fs::path target = out_dir / "boeuf.pdf";
     desktop().save_answer = qpath(target);
-    app.export_pdf_simple();
+    ui(app).exports->export_pdf_simple();
     ASSERT_EQ(desktop().save_requests.size(), 1U);
     const QString suggested = desktop().save_requests[0].suggested_name;
     EXPECT_FALSE(suggested.contains(QLatin1Char('/'))) << suggested.toStdString();
@@ -156,10 +159,10 @@ TEST_F(ExportCommand, SuggestedNameOfATitleWithASlash) {
 
 TEST_F(ExportCommand, SuccessWritesThePdfAndSaysWhere) {
     select("Pain d'épices traditionnel");
-    app.qty_entry->setText(QStringLiteral("3"));  // the export shows the stored texts, whatever is wanted
+    ui(app).qty_entry->setText(QStringLiteral("3"));  // the export shows the stored texts, whatever is wanted
     const fs::path target = out_dir / "pain d'épices.pdf";
     desktop().save_answer = qpath(target);
-    app.export_pdf_simple();
+    ui(app).exports->export_pdf_simple();
 
     ASSERT_EQ(desktop().messages.size(), 1U);
     EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("information"));
@@ -186,7 +189,7 @@ TEST_F(ExportCommand, ExportReplacesAnExistingFileWhole) {
     const fs::path target = out_dir / "tatin.pdf";
     write_file(target, std::string(200000, 'x'));
     desktop().save_answer = qpath(target);
-    app.export_pdf_simple();
+    ui(app).exports->export_pdf_simple();
     ASSERT_EQ(desktop().messages.size(), 1U);
     EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("information"));
     const std::string pdf = read_file(target);

@@ -20,11 +20,14 @@
 #include "recipes/recipe_db.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 #include "sheets/sheet_text.h"
 #include "ui/text_pane.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::pane_text;
@@ -166,11 +169,11 @@ protected:
     qint64 search_and_show() {
         QElapsedTimer clock;
         clock.start();
-        app->search_var->setText(QStringLiteral("zzcopie"));
-        app->search_recipes();
+        ui(*app).search_var->setText(QStringLiteral("zzcopie"));
+        ui(*app).search();
         QApplication::processEvents();
-        app->recipe_text->viewport()->repaint();
-        app->recipe_text->verticalScrollBar()->setValue(app->recipe_text->verticalScrollBar()->maximum());
+        ui(*app).recipe_text->viewport()->repaint();
+        ui(*app).recipe_text->verticalScrollBar()->setValue(ui(*app).recipe_text->verticalScrollBar()->maximum());
         QApplication::processEvents();
         return clock.elapsed();
     }
@@ -180,7 +183,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         const bool before = app->isFullScreen();
-        QTest::keyClick(app->search_var, Qt::Key_F11);
+        QTest::keyClick(ui(*app).search_var, Qt::Key_F11);
         QApplication::processEvents();
         EXPECT_NE(app->isFullScreen(), before) << "F11 was not answered";
         return clock.elapsed();
@@ -199,10 +202,10 @@ TEST_F(LongRow, MillionCharacterIngredientLineIsShownWholeAndTheWindowAnswersThe
     add_row("Adresse collée", "250 g farine\n" + run + "\n1 pincée de sel");
     open_window();
     const qint64 shown_ms = search_and_show();
-    ASSERT_TRUE(app->current.has_value());
-    EXPECT_EQ(app->current->ingredients, "250 g farine\n" + run + "\n1 pincée de sel");
-    const QString sheet = QString::fromStdString(cuivrelle::recipe_sheet_text(*app->current));
-    EXPECT_TRUE(only_line_feeds_added(sheet, app->recipe_text->toPlainText()));
+    ASSERT_TRUE(app->selection().current().has_value());
+    EXPECT_EQ(app->selection().current()->ingredients, "250 g farine\n" + run + "\n1 pincée de sel");
+    const QString sheet = QString::fromStdString(cuivrelle::recipe_sheet_text(*app->selection().current()));
+    EXPECT_TRUE(only_line_feeds_added(sheet, ui(*app).recipe_text->toPlainText()));
     EXPECT_LT(shown_ms, GENEROUS_MS);
     EXPECT_LT(answer_next_key(), GENEROUS_MS);
 }
@@ -213,15 +216,15 @@ TEST_F(LongRow, TenMegabyteRowThatStaysCurrentIsNotLaidOutAgainAtEachKey) {
     add_row("Gâteau géant", "250 g " + std::string(10000000, 'x'));
     open_window();
     search_and_show();
-    ASSERT_TRUE(app->current.has_value());
-    ASSERT_EQ(app->current->title, "Gâteau géant");
-    const int revision = app->recipe_text->document()->revision();
-    app->search_var->setText(QStringLiteral("zzcopi"));
-    app->search_recipes();
+    ASSERT_TRUE(app->selection().current().has_value());
+    ASSERT_EQ(app->selection().current()->title, "Gâteau géant");
+    const int revision = ui(*app).recipe_text->document()->revision();
+    ui(*app).search_var->setText(QStringLiteral("zzcopi"));
+    ui(*app).search();
     QApplication::processEvents();
-    ASSERT_TRUE(app->current.has_value());
-    EXPECT_EQ(app->current->title, "Gâteau géant");
-    EXPECT_EQ(app->recipe_text->document()->revision(), revision);
+    ASSERT_TRUE(app->selection().current().has_value());
+    EXPECT_EQ(app->selection().current()->title, "Gâteau géant");
+    EXPECT_EQ(ui(*app).recipe_text->document()->revision(), revision);
     EXPECT_LT(answer_next_key(), GENEROUS_MS);
 }
 
@@ -234,23 +237,23 @@ TEST_F(LongRow, MegabyteTitleFillsThePanesAndTheWindowAnswersTheNextKey) {
     open_window();
     cuivrelle::Recipe shown;
     {
-        SQLite::Statement row = app->db->statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE keywords='zzcopie'");
+        SQLite::Statement row = app->store().statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE keywords='zzcopie'");
         ASSERT_TRUE(row.executeStep());
         shown = cuivrelle::RecipeDB::row_to_dict(row);
     }
     ASSERT_EQ(shown.title, title);
     QElapsedTimer clock;
     clock.start();
-    cuivrelle::set_pane_text(app->recipe_text, QString::fromStdString(cuivrelle::recipe_sheet_text(shown)));
-    cuivrelle::set_pane_text(app->steps_text, QString::fromStdString(cuivrelle::method_sheet_text(shown)));
-    cuivrelle::set_pane_text(app->shop_text, QString::fromStdString(cuivrelle::shopping_sheet_text(shown)));
+    cuivrelle::set_pane_text(ui(*app).recipe_text, QString::fromStdString(cuivrelle::recipe_sheet_text(shown)));
+    cuivrelle::set_pane_text(ui(*app).steps_text, QString::fromStdString(cuivrelle::method_sheet_text(shown)));
+    cuivrelle::set_pane_text(ui(*app).shop_text, QString::fromStdString(cuivrelle::shopping_sheet_text(shown)));
     QApplication::processEvents();
-    app->recipe_text->viewport()->repaint();
+    ui(*app).recipe_text->viewport()->repaint();
     EXPECT_LT(clock.elapsed(), GENEROUS_MS);
     EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::recipe_sheet_text(shown)),
-                                      app->recipe_text->toPlainText()));
+                                      ui(*app).recipe_text->toPlainText()));
     EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::method_sheet_text(shown)),
-                                      app->steps_text->toPlainText()));
+                                      ui(*app).steps_text->toPlainText()));
     EXPECT_LT(answer_next_key(), GENEROUS_MS);
 }
 
@@ -260,10 +263,10 @@ TEST_F(LongRow, MegabyteTitleRowIsShownAndTheWindowAnswersTheNextKey) {
     add_row(title, "250 g farine");
     open_window();
     const qint64 shown_ms = search_and_show();
-    ASSERT_TRUE(app->current.has_value());
-    EXPECT_EQ(app->current->title, title);
-    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::recipe_sheet_text(*app->current)),
-                                      app->recipe_text->toPlainText()));
+    ASSERT_TRUE(app->selection().current().has_value());
+    EXPECT_EQ(app->selection().current()->title, title);
+    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::recipe_sheet_text(*app->selection().current())),
+                                      ui(*app).recipe_text->toPlainText()));
     EXPECT_LT(shown_ms, GENEROUS_MS);
     EXPECT_LT(answer_next_key(), GENEROUS_MS);
 }

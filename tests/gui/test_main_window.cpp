@@ -1,4 +1,4 @@
-// The main window: title, size, menus, tabs, header, the welcome state, full screen, clear_tabs, and
+// The main window: title, size, menus, tabs, header, the welcome state, full screen, a message, and
 // how the program ends when its store cannot be opened.
 #include <QAction>
 #include <QApplication>
@@ -29,9 +29,12 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::CardItem;
@@ -100,7 +103,7 @@ protected:
         QApplication::setActiveWindow(&app);
         app.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
-        app.search_var->setFocus();
+        ui(app).search_var->setFocus();
         QApplication::processEvents();
     }
 };
@@ -177,29 +180,29 @@ TEST_F(MainWindow, TabLabelsExactToTheCodePoint) {
         code_points(QString::fromStdU32String(U"\U0001F5BC\uFE0F Image représentative")),
         code_points(QString::fromStdU32String(U"\U0001F6D2 Liste courses")),
     };
-    ASSERT_EQ(app.notebook->count(), 4);
+    ASSERT_EQ(ui(app).notebook->count(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(code_points(app.notebook->tabText(i)), expected[static_cast<std::size_t>(i)])
+        EXPECT_EQ(code_points(ui(app).notebook->tabText(i)), expected[static_cast<std::size_t>(i)])
             << "tab " << i;
     }
     // The invisible joiner and selector are really there, at their places.
-    const std::vector<char32_t> second = code_points(app.notebook->tabText(1));
+    const std::vector<char32_t> second = code_points(ui(app).notebook->tabText(1));
     ASSERT_GE(second.size(), 4U);
     EXPECT_EQ(second[0], 0x1F468U);
     EXPECT_EQ(second[1], 0x200DU);
     EXPECT_EQ(second[2], 0x1F373U);
     EXPECT_EQ(second[3], U' ');
-    const std::vector<char32_t> third = code_points(app.notebook->tabText(2));
+    const std::vector<char32_t> third = code_points(ui(app).notebook->tabText(2));
     ASSERT_GE(third.size(), 3U);
     EXPECT_EQ(third[0], 0x1F5BCU);
     EXPECT_EQ(third[1], 0xFE0FU);
     EXPECT_EQ(third[2], U' ');
 
-    EXPECT_EQ(app.notebook->widget(0), app.tab_recipe);
-    EXPECT_EQ(app.notebook->widget(1), app.tab_steps);
-    EXPECT_EQ(app.notebook->widget(2), app.tab_picture);
-    EXPECT_EQ(app.notebook->widget(3), app.tab_shop);
-    EXPECT_EQ(app.notebook->currentIndex(), 0);
+    EXPECT_EQ(ui(app).notebook->widget(0), ui(app).tab_recipe);
+    EXPECT_EQ(ui(app).notebook->widget(1), ui(app).tab_steps);
+    EXPECT_EQ(ui(app).notebook->widget(2), ui(app).tab_picture);
+    EXPECT_EQ(ui(app).notebook->widget(3), ui(app).tab_shop);
+    EXPECT_EQ(ui(app).notebook->currentIndex(), 0);
 }
 
 TEST_F(MainWindow, HeaderTexts) {
@@ -215,21 +218,21 @@ TEST_F(MainWindow, HeaderTexts) {
 }
 
 TEST_F(MainWindow, WelcomeStateRightAfterStart) {
-    EXPECT_TRUE(app.rows.empty());
-    EXPECT_FALSE(app.current.has_value());
-    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
+    EXPECT_TRUE(ui(app).panel->rows().empty());
+    EXPECT_FALSE(app.selection().current().has_value());
+    EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
     const QString welcome = expected_welcome_text();
     EXPECT_EQ(welcome.count(QLatin1Char('\n')), 12);
-    EXPECT_EQ(app.recipe_text->toPlainText(), welcome);
-    EXPECT_EQ(app.steps_text->toPlainText(), welcome);
-    EXPECT_EQ(app.shop_text->toPlainText(), welcome);
+    EXPECT_EQ(ui(app).recipe_text->toPlainText(), welcome);
+    EXPECT_EQ(ui(app).steps_text->toPlainText(), welcome);
+    EXPECT_EQ(ui(app).shop_text->toPlainText(), welcome);
 
     // The inputs are in their first state and the card has its no-recipe form.
-    EXPECT_TRUE(app.search_var->text().isEmpty());
-    EXPECT_EQ(app.country_var->currentText(), QStringLiteral("Tous"));
-    EXPECT_EQ(app.category_var->currentText(), QStringLiteral("Toutes"));
-    EXPECT_TRUE(app.qty_var->text().isEmpty());
-    EXPECT_EQ(card_title_text(app.canvas->card()), "Recette");
+    EXPECT_TRUE(ui(app).search_var->text().isEmpty());
+    EXPECT_EQ(ui(app).country_var->currentText(), QStringLiteral("Tous"));
+    EXPECT_EQ(ui(app).category_var->currentText(), QStringLiteral("Toutes"));
+    EXPECT_TRUE(ui(app).qty_entry->text().isEmpty());
+    EXPECT_EQ(card_title_text(ui(app).canvas->card()), "Recette");
     EXPECT_TRUE(desktop().messages.empty());
 }
 
@@ -238,15 +241,15 @@ TEST_F(MainWindow, F11TwiceReturnsToTheFirstStateAndEscapeOutsideFullScreenChang
     const Qt::WindowStates first = app.windowState();
     ASSERT_FALSE(first & Qt::WindowFullScreen);
 
-    QTest::keyClick(app.search_var, Qt::Key_Escape);
+    QTest::keyClick(ui(app).search_var, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(app.windowState(), first);
 
-    QTest::keyClick(app.search_var, Qt::Key_F11);
+    QTest::keyClick(ui(app).search_var, Qt::Key_F11);
     QApplication::processEvents();
     EXPECT_TRUE(app.windowState() & Qt::WindowFullScreen);
 
-    QTest::keyClick(app.search_var, Qt::Key_F11);
+    QTest::keyClick(ui(app).search_var, Qt::Key_F11);
     QApplication::processEvents();
     EXPECT_EQ(app.windowState(), first);
 }
@@ -254,12 +257,12 @@ TEST_F(MainWindow, F11TwiceReturnsToTheFirstStateAndEscapeOutsideFullScreenChang
 TEST_F(MainWindow, EscapeLeavesFullScreenFromTheQuantityField) {
     show_active();
     const Qt::WindowStates first = app.windowState();
-    app.qty_entry->setFocus();
-    QTest::keyClick(app.qty_entry, Qt::Key_F11);
+    ui(app).qty_entry->setFocus();
+    QTest::keyClick(ui(app).qty_entry, Qt::Key_F11);
     QApplication::processEvents();
     ASSERT_TRUE(app.windowState() & Qt::WindowFullScreen);
 
-    QTest::keyClick(app.qty_entry, Qt::Key_Escape);
+    QTest::keyClick(ui(app).qty_entry, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(app.windowState() & Qt::WindowFullScreen);
     EXPECT_EQ(app.windowState(), first);
@@ -267,13 +270,13 @@ TEST_F(MainWindow, EscapeLeavesFullScreenFromTheQuantityField) {
 
 TEST_F(MainWindow, KeyReleaseOfF11InTheSearchFieldAlsoRunsTheSearch) {
     show_active();
-    app.search_var->setText(QStringLiteral("zzzz"));  // no key released yet: still the welcome text
-    ASSERT_EQ(app.recipe_text->toPlainText(), expected_welcome_text());
+    ui(app).search_var->setText(QStringLiteral("zzzz"));  // no key released yet: still the welcome text
+    ASSERT_EQ(ui(app).recipe_text->toPlainText(), expected_welcome_text());
 
-    QTest::keyClick(app.search_var, Qt::Key_F11);
+    QTest::keyClick(ui(app).search_var, Qt::Key_F11);
     QApplication::processEvents();
     EXPECT_TRUE(app.windowState() & Qt::WindowFullScreen);
-    EXPECT_EQ(app.recipe_text->toPlainText(),
+    EXPECT_EQ(ui(app).recipe_text->toPlainText(),
               QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé."));
 }
 
@@ -301,21 +304,21 @@ TEST_F(MainWindow, LeaveFullScreenMenuEntryActsLikeEscape) {
 
 TEST_F(MainWindow, CardIsRedrawnAtTheCanvasSizeWhenTheWindowChanges) {
     const auto expect_card_fits_canvas = [this] {
-        EXPECT_EQ(app.canvas->card().width, std::max(app.canvas->width(), 600));
-        EXPECT_EQ(app.canvas->card().height, std::max(app.canvas->height(), 400));
+        EXPECT_EQ(ui(app).canvas->card().width, std::max(ui(app).canvas->width(), 600));
+        EXPECT_EQ(ui(app).canvas->card().height, std::max(ui(app).canvas->height(), 400));
     };
     show_active();
-    app.notebook->setCurrentWidget(app.tab_picture);  // the user opens the picture tab
+    ui(app).notebook->setCurrentWidget(ui(app).tab_picture);  // the user opens the picture tab
     QApplication::processEvents();
-    ASSERT_GT(app.canvas->width(), 100);
+    ASSERT_GT(ui(app).canvas->width(), 100);
     expect_card_fits_canvas();
 
-    const QSize before = app.canvas->size();
-    QTest::keyClick(app.search_var, Qt::Key_F11);
+    const QSize before = ui(app).canvas->size();
+    QTest::keyClick(ui(app).search_var, Qt::Key_F11);
     QApplication::processEvents();
-    if (app.canvas->size() == before) app.resize(app.width() + 120, app.height() + 80);
+    if (ui(app).canvas->size() == before) app.resize(app.width() + 120, app.height() + 80);
     QApplication::processEvents();
-    ASSERT_NE(app.canvas->size(), before) << "the canvas kept its size";
+    ASSERT_NE(ui(app).canvas->size(), before) << "the canvas kept its size";
     expect_card_fits_canvas();
 }
 
@@ -333,21 +336,17 @@ TEST_F(MainWindow, QuitEntryClosesTheWindowWithoutAsking) {
     QApplication::setQuitOnLastWindowClosed(quit_on_close);
 }
 
-TEST_F(MainWindow, ClearTabsWithEmptyTextEmptiesThePanesAndRedrawsTheCard) {
-    // clear_tabs draws the card from whatever is current at that moment.
-    cuivrelle::Recipe shown;
-    shown.title = "Tarte Tatin";
-    shown.country = "France";
-    shown.category = "Pâtisserie";
-    app.current = shown;
-    ASSERT_EQ(card_title_text(app.canvas->card()), "Recette");
+TEST_F(MainWindow, AnEmptyMessageEmptiesThePanesAndDrawsTheCardOfNoRecipe) {
+    ui(app).search_var->setText(QStringLiteral("tarte tatin"));
+    ui(app).search();
+    ASSERT_EQ(card_title_text(ui(app).canvas->card()), "Tarte Tatin");
 
-    app.recipe_text->setPlainText(QStringLiteral("typed by the user"));
-    app.clear_tabs(QString());
-    EXPECT_TRUE(app.recipe_text->toPlainText().isEmpty());
-    EXPECT_TRUE(app.steps_text->toPlainText().isEmpty());
-    EXPECT_TRUE(app.shop_text->toPlainText().isEmpty());
-    EXPECT_EQ(card_title_text(app.canvas->card()), "Tarte Tatin");
+    ui(app).recipe_text->setPlainText(QStringLiteral("typed by the user"));
+    ui(app).notebook->show_message(QString());
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().isEmpty());
+    EXPECT_TRUE(ui(app).steps_text->toPlainText().isEmpty());
+    EXPECT_TRUE(ui(app).shop_text->toPlainText().isEmpty());
+    EXPECT_EQ(card_title_text(ui(app).canvas->card()), "Recette");
 }
 
 // ---------------------------------------------------------------------------------------------

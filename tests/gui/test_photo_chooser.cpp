@@ -22,9 +22,13 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace cuivrelle {
 namespace {
+
+using cuivrelle::testing::ui;
 
 namespace fs = std::filesystem;
 
@@ -34,13 +38,13 @@ protected:
         own_ = appdata.data_dir() / "images_recettes";
         elsewhere_ = appdata.root() / "camera";
         fs::create_directories(elsewhere_);
-        app.canvas->resize(1100, 700);
+        ui(app).canvas->resize(1100, 700);
     }
 
     RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(app.desktop()); }
 
     void search(const QString& text) {
-        app.search_var->setText(text);
+        ui(app).search_var->setText(text);
         app.findChild<QPushButton*>(QStringLiteral("search_button"))->click();
     }
 
@@ -89,8 +93,8 @@ TEST_F(PhotoChooserTest, NoRecipeGivesTheUsualMessageAndNoDialog) {
 
 TEST_F(PhotoChooserTest, ChosenPhotoLandsUnderTheExpectedNameAndShowsAtOnce) {
     search(QStringLiteral("Tarte Tatin"));
-    ASSERT_TRUE(app.current.has_value());
-    ASSERT_EQ(app.current->title, "Tarte Tatin");
+    ASSERT_TRUE(app.selection().current().has_value());
+    ASSERT_EQ(app.selection().current()->title, "Tarte Tatin");
     // An older photo of the recipe in the user's folder, under an extension the lookup tries first.
     fs::create_directories(own_);
     camera_photo("old.png", Qt::red, 50, 50, "PNG");
@@ -111,16 +115,16 @@ TEST_F(PhotoChooserTest, ChosenPhotoLandsUnderTheExpectedNameAndShowsAtOnce) {
     EXPECT_TRUE(fs::exists(chosen)) << "the chosen file is copied, not moved";
 
     // The card is shown, with the new photo.
-    EXPECT_EQ(app.notebook->currentWidget(), app.tab_picture);
+    EXPECT_EQ(ui(app).notebook->currentWidget(), ui(app).tab_picture);
     ASSERT_TRUE(testing::wait_for_picture(app));
-    ASSERT_TRUE(app.canvas->card().photo_mode);
-    EXPECT_EQ(app._photo_img.size(), QSize(640, 480));
-    EXPECT_GT(app._photo_img.pixelColor(10, 10).green(), 150);
+    ASSERT_TRUE(ui(app).canvas->card().photo_mode);
+    EXPECT_EQ(ui(app).card->shown_photo().size(), QSize(640, 480));
+    EXPECT_GT(ui(app).card->shown_photo().pixelColor(10, 10).green(), 150);
 }
 
 TEST_F(PhotoChooserTest, AFailedCopyLeavesTheOldPhotoInPlace) {
     search(QStringLiteral("Tarte Tatin"));
-    ASSERT_TRUE(app.current.has_value());
+    ASSERT_TRUE(app.selection().current().has_value());
     fs::create_directories(own_);
     const fs::path old = camera_photo("old.png", Qt::red, 50, 50, "PNG");
     fs::copy_file(old, own_ / "tarte_tatin.png");
@@ -128,7 +132,7 @@ TEST_F(PhotoChooserTest, AFailedCopyLeavesTheOldPhotoInPlace) {
     fs::create_directories(own_ / "tarte_tatin.jpg" / "inside");
 
     desktop().open_answer = QString::fromStdString(camera_photo("new.jpg", Qt::blue, 64, 48, "JPG").string());
-    app.choose_photo();
+    ui(app).photos->choose_photo();
     ASSERT_EQ(desktop().messages.size(), 1U);
     EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(desktop().messages[0].title, QStringLiteral("Photo"));
@@ -141,7 +145,7 @@ TEST_F(PhotoChooserTest, AFailedCopyLeavesTheOldPhotoInPlace) {
 
 TEST_F(PhotoChooserTest, FilesThatAreNotPhotosAreRefusedWithAMessage) {
     search(QStringLiteral("Tarte Tatin"));
-    ASSERT_TRUE(app.current.has_value());
+    ASSERT_TRUE(app.selection().current().has_value());
     testing::write_file(elsewhere_ / "notes.png", "pas une image");
     ASSERT_EQ(::mkfifo((elsewhere_ / "pipe.jpg").c_str(), 0644), 0);
     fs::create_directories(elsewhere_ / "dossier.jpg");
@@ -156,7 +160,7 @@ TEST_F(PhotoChooserTest, FilesThatAreNotPhotosAreRefusedWithAMessage) {
         desktop().open_answer = QString::fromStdString((elsewhere_ / name).string());
         QElapsedTimer timer;
         timer.start();
-        app.choose_photo();
+        ui(app).photos->choose_photo();
         EXPECT_LT(timer.elapsed(), 2000);
         ASSERT_EQ(desktop().messages.size(), 1U);
         EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("warning"));
@@ -168,41 +172,41 @@ TEST_F(PhotoChooserTest, FilesThatAreNotPhotosAreRefusedWithAMessage) {
     // A cancelled dialog does nothing at all.
     desktop().messages.clear();
     desktop().open_answer.clear();
-    app.choose_photo();
+    ui(app).photos->choose_photo();
     EXPECT_TRUE(desktop().messages.empty());
 }
 
 TEST_F(PhotoChooserTest, DroppingAPictureOnTheCardChoosesIt) {
     search(QStringLiteral("Crème pâtissière"));
-    ASSERT_TRUE(app.current.has_value());
-    ASSERT_EQ(app.current->title, "Crème pâtissière");
+    ASSERT_TRUE(app.selection().current().has_value());
+    ASSERT_EQ(app.selection().current()->title, "Crème pâtissière");
     const fs::path dropped = camera_photo("gateau.png", QColor("#A855F7"), 320, 240, "PNG");
     app.show();
-    app.notebook->setCurrentWidget(app.tab_picture);
+    ui(app).notebook->setCurrentWidget(ui(app).tab_picture);
     QApplication::processEvents();
 
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dropped.string()))});
     // As the window system delivers it: the drag enters the card, which accepts it, then the drop.
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(app.canvas, &enter);
+    QApplication::sendEvent(ui(app).canvas, &enter);
     EXPECT_TRUE(enter.isAccepted()) << "the card refuses a picture file";
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(app.canvas, &drop);
+    QApplication::sendEvent(ui(app).canvas, &drop);
 
     EXPECT_TRUE(desktop().messages.empty());
     EXPECT_EQ(testing::read_file(own_ / "creme_patissiere.png"), testing::read_file(dropped));
     ASSERT_TRUE(testing::wait_for_picture(app));
     // The user's photo comes before the installed one of the same name.
-    EXPECT_EQ(app._photo_img.size(), QSize(320, 240));
+    EXPECT_EQ(ui(app).card->shown_photo().size(), QSize(320, 240));
 
     // Dropping with no recipe gives the usual message.
     search(QString());
-    ASSERT_FALSE(app.current.has_value());
+    ASSERT_FALSE(app.selection().current().has_value());
     QDragEnterEvent enter_again(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(app.canvas, &enter_again);
+    QApplication::sendEvent(ui(app).canvas, &enter_again);
     QDropEvent again(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(app.canvas, &again);
+    QApplication::sendEvent(ui(app).canvas, &again);
     ASSERT_EQ(desktop().messages.size(), 1U);
     EXPECT_EQ(desktop().messages[0].text, QStringLiteral("Choisis d'abord une recette."));
 }

@@ -35,9 +35,12 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::RecordingDesktop;
@@ -50,7 +53,7 @@ protected:
     RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(app.desktop()); }
 
     void search(const QString& text) {
-        app.search_var->setText(text);
+        ui(app).search_var->setText(text);
         app.findChild<QPushButton*>(QStringLiteral("search_button"))->click();
     }
 
@@ -98,7 +101,7 @@ TEST_F(PhotoCommands, OpenPhotosFolderShowsTheUsersOwnFolderWithItsNote) {
 
     // A note that the user edited is kept.
     cuivrelle::testing::write_file(own / "README_PHOTOS.txt", "mes notes");
-    app.open_photos_folder();
+    ui(app).photos->open_photos_folder();
     EXPECT_EQ(cuivrelle::testing::read_file(own / "README_PHOTOS.txt"), "mes notes");
 }
 
@@ -162,7 +165,7 @@ TEST_F(PhotoCommands, OpenPhotosFolderFallsBackToTheBrowserStartedDirectly) {
     const std::filesystem::path bin = appdata.root() / "path";
     const StandInBrowser browser(bin, "x-www-browser");
     desktop().folder_answer = false;
-    app.open_photos_folder();
+    ui(app).photos->open_photos_folder();
 
     ASSERT_EQ(desktop().opened_folders.size(), 1U);
     EXPECT_TRUE(desktop().opened_urls.empty()) << "the desktop, which just failed, is not asked again";
@@ -192,7 +195,7 @@ TEST_F(PhotoCommands, NothingOpensAndNothingIsShownWhenNoBrowserStarts) {
     desktop().folder_answer = false;
     QElapsedTimer timer;
     timer.start();
-    app.open_photos_folder();
+    ui(app).photos->open_photos_folder();
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_TRUE(desktop().messages.empty());
     EXPECT_TRUE(desktop().opened_urls.empty());
@@ -216,9 +219,9 @@ TEST_F(PhotoCommands, PhotosFolderIsCreatedWithItsParentsWhenMissing) {
 
 TEST_F(PhotoCommands, FreePhotoAddressForTheCurrentRecipe) {
     search(QStringLiteral("Pain d'épices traditionnel"));
-    ASSERT_TRUE(app.current.has_value());
-    ASSERT_EQ(app.current->title, "Pain d'épices traditionnel");
-    app.search_var->setText(QStringLiteral("ignored while a recipe is current"));
+    ASSERT_TRUE(app.selection().current().has_value());
+    ASSERT_EQ(app.selection().current()->title, "Pain d'épices traditionnel");
+    ui(app).search_var->setText(QStringLiteral("ignored while a recipe is current"));
 
     QAction* web = photos_entry(QStringLiteral("Chercher une photo libre sur Wikimedia"));
     ASSERT_NE(web, nullptr);
@@ -270,12 +273,12 @@ TEST_F(PhotoCommands, FreePhotoAddressWithoutRecipeUsesTheSearchFieldUntrimmed) 
          QStringLiteral("x%26title%3DEvil%26type%3Dvideo%23top+food+photo"),
          QStringLiteral("x&title=Evil&type=video#top+food+photo")},
     };
-    ASSERT_FALSE(app.current.has_value());
+    ASSERT_FALSE(app.selection().current().has_value());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         desktop().opened_urls.clear();
-        app.search_var->setText(c.field);
-        app.search_free_photo_web();
+        ui(app).search_var->setText(c.field);
+        ui(app).photos->search_free_photo_web();
         const QUrl url = opened_address();
         EXPECT_TRUE(url.isValid()) << url.errorString().toStdString();
         EXPECT_EQ(url.host(), QStringLiteral("commons.wikimedia.org"));
@@ -296,8 +299,8 @@ TEST_F(PhotoCommands, FreePhotoAddressWithoutRecipeUsesTheSearchFieldUntrimmed) 
 
 TEST_F(PhotoCommands, FreePhotoAddressAfterASearchWithoutResult) {
     search(QStringLiteral("zzzz"));
-    ASSERT_FALSE(app.current.has_value());
-    app.search_free_photo_web();
+    ASSERT_FALSE(app.selection().current().has_value());
+    ui(app).photos->search_free_photo_web();
     const QUrl url = opened_address();
     EXPECT_EQ(QUrlQuery(url).queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded),
               QStringLiteral("zzzz+food+photo"));
@@ -305,8 +308,8 @@ TEST_F(PhotoCommands, FreePhotoAddressAfterASearchWithoutResult) {
 
 TEST_F(PhotoCommands, ExpectedPhotoNameForTarteTatin) {
     search(QStringLiteral("Tarte Tatin"));
-    ASSERT_TRUE(app.current.has_value());
-    ASSERT_EQ(app.current->title, "Tarte Tatin");
+    ASSERT_TRUE(app.selection().current().has_value());
+    ASSERT_EQ(app.selection().current()->title, "Tarte Tatin");
 
     QAction* name = photos_entry(QStringLiteral("Afficher le nom de fichier attendu"));
     ASSERT_NE(name, nullptr);
@@ -341,9 +344,9 @@ TEST_F(PhotoCommands, ExpectedPhotoNameSlugOfAccentedTitles) {
         SCOPED_TRACE(title.toStdString());
         desktop().messages.clear();
         search(title);
-        ASSERT_TRUE(app.current.has_value());
-        ASSERT_EQ(QString::fromStdString(app.current->title), title);
-        app.show_expected_photo_name();
+        ASSERT_TRUE(app.selection().current().has_value());
+        ASSERT_EQ(QString::fromStdString(app.selection().current()->title), title);
+        ui(app).photos->show_expected_photo_name();
         ASSERT_EQ(desktop().messages.size(), 1U);
         EXPECT_EQ(desktop().messages[0].text.split(QLatin1Char('\n')).value(2), file);
     }
@@ -358,8 +361,8 @@ TEST_F(PhotoCommands, ExpectedPhotoNameWithoutRecipe) {
         SCOPED_TRACE(name);
         desktop().messages.clear();
         search(query);
-        ASSERT_FALSE(app.current.has_value());
-        app.show_expected_photo_name();
+        ASSERT_FALSE(app.selection().current().has_value());
+        ui(app).photos->show_expected_photo_name();
         ASSERT_EQ(desktop().messages.size(), 1U);
         EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("information"));
         EXPECT_EQ(desktop().messages[0].title, QStringLiteral("Photo"));

@@ -22,9 +22,13 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace cuivrelle {
 namespace {
+
+using cuivrelle::testing::ui;
 
 namespace fs = std::filesystem;
 
@@ -60,8 +64,8 @@ protected:
         app_ = std::make_unique<App>(std::make_unique<RecordingDesktop>());
         app_->set_program_folders({root_ / "bin", root_ / "bin"});
         app_->resize(1450, 900);
-        app_->notebook->setCurrentWidget(app_->tab_picture);
-        app_->canvas->resize(1100, 700);
+        ui(*app_).notebook->setCurrentWidget(ui(*app_).tab_picture);
+        ui(*app_).canvas->resize(1100, 700);
     }
     void TearDown() override {
         app_.reset();
@@ -76,10 +80,10 @@ protected:
     void write_bytes(const std::string& name, const std::string& bytes) { testing::write_file(folder_ / name, bytes); }
     const CardLayout& redraw() {
         testing::redraw_and_wait(*app_);
-        return app_->canvas->card();
+        return ui(*app_).canvas->card();
     }
     const CardItem& picture_item() {
-        for (const CardItem& item : app_->canvas->card().items) {
+        for (const CardItem& item : ui(*app_).canvas->card().items) {
             if (item.kind == ItemKind::Picture) return item;
         }
         throw std::runtime_error("no picture on the card");
@@ -93,7 +97,7 @@ protected:
 TEST_F(PhotoLoading, PicturesThatCannotBeShownGiveTheIllustrationAtOnce) {
     save_picture("plat_representatif.png", Qt::red);
     ASSERT_TRUE(redraw().photo_mode);
-    ASSERT_FALSE(app_->_photo_img.isNull());
+    ASSERT_FALSE(ui(*app_).card->shown_photo().isNull());
 
     const std::string png = testing::read_file(folder_ / "plat_representatif.png");
     const QByteArray jpeg = jpeg_bytes(QImage(800, 600, QImage::Format_RGB32));
@@ -121,7 +125,7 @@ TEST_F(PhotoLoading, PicturesThatCannotBeShownGiveTheIllustrationAtOnce) {
         const CardLayout& card = redraw();
         EXPECT_LT(timer.elapsed(), 2000);
         EXPECT_FALSE(card.photo_mode);
-        EXPECT_TRUE(app_->_photo_img.isNull());
+        EXPECT_TRUE(ui(*app_).card->shown_photo().isNull());
         EXPECT_EQ(card.illustration, Illustration::Default);
     }
 
@@ -136,10 +140,10 @@ TEST_F(PhotoLoading, PicturesThatCannotBeShownGiveTheIllustrationAtOnce) {
         }
         QElapsedTimer timer;
         timer.start();
-        app_->draw_picture();
-        EXPECT_FALSE(app_->photo_loader().busy()) << "nothing to decode";
-        EXPECT_FALSE(app_->canvas->card().photo_mode);
-        EXPECT_TRUE(app_->_photo_img.isNull());
+        ui(*app_).card->draw();
+        EXPECT_FALSE(ui(*app_).card->loader().busy()) << "nothing to decode";
+        EXPECT_FALSE(ui(*app_).canvas->card().photo_mode);
+        EXPECT_TRUE(ui(*app_).card->shown_photo().isNull());
         EXPECT_LT(timer.elapsed(), 1000);
     }
 }
@@ -149,7 +153,7 @@ TEST_F(PhotoLoading, DamagedRecipePhotoDoesNotFallBackToTheDefaultPicture) {
     write_bytes("recette.png", "\x89PNG\r\n\x1a\n broken");
     const CardLayout& card = redraw();
     EXPECT_FALSE(card.photo_mode);
-    EXPECT_TRUE(app_->_photo_img.isNull());
+    EXPECT_TRUE(ui(*app_).card->shown_photo().isNull());
 }
 
 TEST_F(PhotoLoading, GifPicturesLoad) {
@@ -160,7 +164,7 @@ TEST_F(PhotoLoading, GifPicturesLoad) {
                                    0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     write_bytes("recette.gif", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
     EXPECT_TRUE(redraw().photo_mode);
-    EXPECT_EQ(app_->_photo_img.size(), QSize(1, 1));
+    EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(1, 1));
 }
 
 TEST_F(PhotoLoading, ACameraPhotoIsDecodedAtTheSizeThatCoversTheAreaUnderTheBand) {
@@ -175,7 +179,7 @@ TEST_F(PhotoLoading, ACameraPhotoIsDecodedAtTheSizeThatCoversTheAreaUnderTheBand
     ASSERT_EQ(card.width, 1100);
     ASSERT_EQ(card.height, 700);
     // 4000 x 3000 scaled by 1100 / 4000: 1100 x 825, covering 1100 x 595 under the band.
-    EXPECT_EQ(app_->_photo_img.size(), QSize(1100, 825));
+    EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(1100, 825));
     const CardItem& box = picture_item();
     EXPECT_LE(box.x1, 0);
     EXPECT_GE(box.x2, 1100);
@@ -186,7 +190,7 @@ TEST_F(PhotoLoading, ACameraPhotoIsDecodedAtTheSizeThatCoversTheAreaUnderTheBand
     QImage painted(1100, 700, QImage::Format_RGB32);
     painted.fill(QColor("#FF00FF"));
     QPainter painter(&painted);
-    PictureCanvas::paint_card(painter, card, app_->_photo_img);
+    PictureCanvas::paint_card(painter, card, ui(*app_).card->shown_photo());
     painter.end();
     const auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
@@ -208,9 +212,9 @@ TEST_F(PhotoLoading, AStoredOrientationIsHonoured) {
     write_bytes("recette.jpg", std::string(turned.constData(), std::size_t(turned.size())));
 
     ASSERT_TRUE(redraw().photo_mode);
-    ASSERT_EQ(app_->_photo_img.size(), QSize(200, 400));
-    const QColor top = app_->_photo_img.pixelColor(100, 20);
-    const QColor bottom = app_->_photo_img.pixelColor(100, 380);
+    ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(200, 400));
+    const QColor top = ui(*app_).card->shown_photo().pixelColor(100, 20);
+    const QColor bottom = ui(*app_).card->shown_photo().pixelColor(100, 380);
     EXPECT_GT(top.red(), 180) << "the top is not at the top";
     EXPECT_LT(bottom.red(), 80);
 }
@@ -218,7 +222,7 @@ TEST_F(PhotoLoading, AStoredOrientationIsHonoured) {
 TEST_F(PhotoLoading, ReplacedPictureIsShownAtTheNextRedraw) {
     save_picture("plat_representatif.png", Qt::red, 300, 200);
     redraw();
-    ASSERT_EQ(app_->_photo_img.pixelColor(5, 5), QColor(Qt::red));
+    ASSERT_EQ(ui(*app_).card->shown_photo().pixelColor(5, 5), QColor(Qt::red));
 
     // Replaced by a file of the same size and the same modification time, as cp -p or unzip do.
     const fs::path file = folder_ / "plat_representatif.png";
@@ -240,58 +244,55 @@ TEST_F(PhotoLoading, ReplacedPictureIsShownAtTheNextRedraw) {
     ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     redraw();
-    EXPECT_EQ(app_->_photo_img.pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(ui(*app_).card->shown_photo().pixelColor(5, 5), QColor(Qt::green));
 
     // A photo of the recipe's own dropped into the folder wins at the next redraw.
     save_picture("recette.png", Qt::yellow, 120, 80);
     redraw();
-    EXPECT_EQ(app_->_photo_img.size(), QSize(120, 80));
+    EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(120, 80));
     fs::remove(folder_ / "recette.png");
     redraw();
-    EXPECT_EQ(app_->_photo_img.size(), QSize(300, 200));
+    EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(300, 200));
 }
 
 TEST_F(PhotoLoading, GoingBackAndForthDecodesNothingAndHiddenTabDecodesNothing) {
     save_picture("plat_representatif.png", Qt::red, 300, 200);
     save_picture("recette.png", Qt::blue, 200, 100);
     redraw();
-    ASSERT_EQ(app_->_photo_img.size(), QSize(200, 100));
+    ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(200, 100));
     Recipe tarte;
     tarte.title = "Tarte Tatin";
-    app_->current = tarte;
-    redraw();
-    ASSERT_EQ(app_->_photo_img.size(), QSize(300, 200));
+    testing::show_on_card(*app_, tarte);
+    ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(300, 200));
     // Both are kept: switching back is answered from the cache, without a decode.
-    app_->current.reset();
-    app_->draw_picture();
-    EXPECT_FALSE(app_->photo_loader().busy());
-    EXPECT_EQ(app_->_photo_img.size(), QSize(200, 100));
+    testing::show_no_recipe_on_card(*app_);
+    EXPECT_FALSE(ui(*app_).card->loader().busy());
+    EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(200, 100));
 
     // With the picture tab hidden, a picture not decoded yet stays undecoded until the tab opens.
-    app_->notebook->setCurrentWidget(app_->tab_recipe);
+    ui(*app_).notebook->setCurrentWidget(ui(*app_).tab_recipe);
     save_picture("tarte_tatin.png", Qt::green, 150, 150);
-    app_->current = tarte;
-    app_->draw_picture();
-    EXPECT_FALSE(app_->photo_loader().busy());
-    EXPECT_TRUE(app_->_photo_img.isNull());
-    app_->notebook->setCurrentWidget(app_->tab_picture);
+    testing::show_on_card(*app_, tarte);
+    EXPECT_FALSE(ui(*app_).card->loader().busy());
+    EXPECT_TRUE(ui(*app_).card->shown_photo().isNull());
+    ui(*app_).notebook->setCurrentWidget(ui(*app_).tab_picture);
     ASSERT_TRUE(testing::wait_for_picture(*app_));
-    EXPECT_EQ(app_->_photo_img.size(), QSize(150, 150));
+    EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(150, 150));
 }
 
 TEST(PhotoStart, TheWelcomeCardDecodesNothingWhileItsTabIsHidden) {
     testing::TempAppData appdata;
     App app(std::make_unique<RecordingDesktop>());
     ASSERT_TRUE(recipe_image_path("Recette", app.program_folders())) << "the installed default picture is missing";
-    EXPECT_NE(app.notebook->currentWidget(), app.tab_picture);
-    EXPECT_FALSE(app.photo_loader().busy());
-    EXPECT_EQ(app.photo_loader().cache().entries(), 0U);
-    EXPECT_TRUE(app._photo_img.isNull());
+    EXPECT_NE(ui(app).notebook->currentWidget(), ui(app).tab_picture);
+    EXPECT_FALSE(ui(app).card->loader().busy());
+    EXPECT_EQ(ui(app).card->loader().cache().entries(), 0U);
+    EXPECT_TRUE(ui(app).card->shown_photo().isNull());
     // Opening the tab decodes it.
-    app.notebook->setCurrentWidget(app.tab_picture);
+    ui(app).notebook->setCurrentWidget(ui(app).tab_picture);
     ASSERT_TRUE(testing::wait_for_picture(app));
-    EXPECT_FALSE(app._photo_img.isNull());
-    EXPECT_TRUE(app.canvas->card().photo_mode);
+    EXPECT_FALSE(ui(app).card->shown_photo().isNull());
+    EXPECT_TRUE(ui(app).canvas->card().photo_mode);
 }
 
 TEST(PhotoCacheBound, TheMemoryBoundHoldsAndTheNewestStays) {

@@ -18,9 +18,12 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::CardInput;
@@ -68,7 +71,7 @@ CardInput recipe_input(const char* title, double w, double h) {
 
 class PictureCanvas : public ::testing::Test {
 protected:
-    void SetUp() override { app.notebook->setCurrentWidget(app.tab_picture); }
+    void SetUp() override { ui(app).notebook->setCurrentWidget(ui(app).tab_picture); }
     cuivrelle::testing::TempAppData appdata;
     App app{std::make_unique<RecordingDesktop>()};
 };
@@ -79,12 +82,12 @@ TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
         << cuivrelle::DEFAULT_PICTURE_NAME << " is missing";
 
     cuivrelle::testing::redraw_and_wait(app);
-    ASSERT_TRUE(app.canvas->card().photo_mode);
-    ASSERT_FALSE(app._photo_img.isNull());
+    ASSERT_TRUE(ui(app).canvas->card().photo_mode);
+    ASSERT_FALSE(ui(app).card->shown_photo().isNull());
 
     // The texts of the no-recipe card in photo mode.
     std::vector<std::string> texts;
-    for (const cuivrelle::CardItem& item : app.canvas->card().items) {
+    for (const cuivrelle::CardItem& item : ui(app).canvas->card().items) {
         if (item.kind == cuivrelle::ItemKind::Text) texts.push_back(item.text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Recette", "Monde \u2022 Cuisine \u2022 photo représentative",
@@ -92,15 +95,15 @@ TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
 
     // A canvas larger than the picture, so that the background shows around it.
     const int canvas_w = 2400 + 400, canvas_h = 1500 + 400;
-    app.canvas->resize(canvas_w, canvas_h);
+    ui(app).canvas->resize(canvas_w, canvas_h);
     cuivrelle::testing::redraw_and_wait(app);
-    ASSERT_EQ(app._photo_img.size(), QSize(2400, 1500)) << "a smaller picture is shown at its natural size";
-    const CardLayout& card = app.canvas->card();
+    ASSERT_EQ(ui(app).card->shown_photo().size(), QSize(2400, 1500)) << "a smaller picture is shown at its natural size";
+    const CardLayout& card = ui(app).canvas->card();
     ASSERT_TRUE(card.photo_mode);
     EXPECT_EQ(card.width, canvas_w);
     EXPECT_EQ(card.height, canvas_h);
 
-    const QImage image = paint(card, app._photo_img);
+    const QImage image = paint(card, ui(app).card->shown_photo());
     const double w = card.width, h = card.height;
     EXPECT_EQ(colour_at(image, 10, 10), "#FFFFFF") << "the title band";
     EXPECT_EQ(colour_at(image, w - 10, 100), "#FFFFFF") << "the title band";
@@ -109,13 +112,13 @@ TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
 
     // The picture sits at its natural size, centred: its middle pixel lands in the canvas's middle.
     const QColor expected =
-        app._photo_img.pixelColor(app._photo_img.width() / 2, app._photo_img.height() / 2);
+        ui(app).card->shown_photo().pixelColor(ui(app).card->shown_photo().width() / 2, ui(app).card->shown_photo().height() / 2);
     const QColor painted = image.pixelColor(static_cast<int>(w / 2), static_cast<int>(h / 2));
     EXPECT_LE(std::abs(expected.red() - painted.red()), 16);
     EXPECT_LE(std::abs(expected.green() - painted.green()), 16);
     EXPECT_LE(std::abs(expected.blue() - painted.blue()), 16);
     // Just outside the picture's edge the background shows again.
-    const double right_edge = w / 2 + app._photo_img.width() / 2.0;
+    const double right_edge = w / 2 + ui(app).card->shown_photo().width() / 2.0;
     EXPECT_EQ(colour_at(image, right_edge + 3, h / 2), "#F8FAFC");
 }
 
@@ -180,18 +183,18 @@ TEST_F(PictureCanvas, RecipePhotoFoundBySlugElseTheDefaultPicture) {
     };
     for (const auto& [title, file] : cases) {
         SCOPED_TRACE(title.toStdString());
-        app.search_var->setText(title);
-        app.search_recipes();
+        ui(app).search_var->setText(title);
+        ui(app).search();
         ASSERT_TRUE(cuivrelle::testing::wait_for_picture(app));
-        ASSERT_TRUE(app.current.has_value());
-        ASSERT_EQ(QString::fromStdString(app.current->title), title);
-        ASSERT_TRUE(app.canvas->card().photo_mode);
+        ASSERT_TRUE(app.selection().current().has_value());
+        ASSERT_EQ(QString::fromStdString(app.selection().current()->title), title);
+        ASSERT_TRUE(ui(app).canvas->card().photo_mode);
         // Decoded at the size it is shown: compared with the file scaled alike.
         const QImage expected = QImage(folder + file)
-                                    .scaled(app._photo_img.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .scaled(ui(app).card->shown_photo().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                     .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(expected.isNull()) << "cannot read " << file.toStdString();
-        const QImage shown = app._photo_img.convertToFormat(QImage::Format_RGB32);
+        const QImage shown = ui(app).card->shown_photo().convertToFormat(QImage::Format_RGB32);
         long difference = 0;
         for (int y = 0; y < shown.height(); y += 7) {
             for (int x = 0; x < shown.width(); x += 7) {
@@ -228,32 +231,30 @@ TEST_F(PictureCanvas, AMegabyteTitleWithoutSpacesIsShownWithinASecond) {
     huge.title.resize(1'000'000);
     huge.country = "France";
     huge.category = "Cuisine";
-    app.current = huge;
-    app.canvas->resize(1100, 700);
+    ui(app).canvas->resize(1100, 700);
     QElapsedTimer timer;
     timer.start();
-    app.draw_picture();
+    cuivrelle::testing::show_on_card(app, huge);
     QImage image(1100, 700, QImage::Format_RGB32);
     QPainter painter(&image);
-    cuivrelle::PictureCanvas::paint_card(painter, app.canvas->card(), app._photo_img);
+    cuivrelle::PictureCanvas::paint_card(painter, ui(app).canvas->card(), ui(app).card->shown_photo());
     painter.end();
-    app.canvas->repaint();
+    ui(app).canvas->repaint();
     EXPECT_LT(timer.elapsed(), 1000);
     std::string title;
-    for (const cuivrelle::CardItem& item : app.canvas->card().items) {
+    for (const cuivrelle::CardItem& item : ui(app).canvas->card().items) {
         if (item.kind == cuivrelle::ItemKind::Text && item.y1 == 40) title = item.text;
     }
     EXPECT_TRUE(title.ends_with("\u2026")) << "the shortened title does not say so";
     EXPECT_EQ(title.size(), 300U + 3U);
-    EXPECT_EQ(title.substr(0, 300), app.current->title.substr(0, 300));
-    EXPECT_EQ(app.current->title.size(), 1'000'000U) << "the recipe itself keeps its whole title";
+    EXPECT_EQ(title.substr(0, 300), huge.title.substr(0, 300));
 }
 
 TEST_F(PictureCanvas, SmallCanvasIsLaidOutAsSixHundredByFourHundred) {
-    app.canvas->resize(500, 300);
-    app.draw_picture();
-    EXPECT_EQ(app.canvas->card().width, 600);
-    EXPECT_EQ(app.canvas->card().height, 400);
+    ui(app).canvas->resize(500, 300);
+    ui(app).card->draw();
+    EXPECT_EQ(ui(app).canvas->card().width, 600);
+    EXPECT_EQ(ui(app).canvas->card().height, 400);
 }
 
 }  // namespace

@@ -33,9 +33,12 @@
 #include "export/print_pages.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::testing::quoted;
 using cuivrelle::testing::run;
@@ -99,10 +102,10 @@ protected:
     RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(app.desktop()); }
 
     void select(const std::string& title) {
-        app.search_var->setText(QString::fromStdString(title));
+        ui(app).search_var->setText(QString::fromStdString(title));
         app.findChild<QPushButton*>(QStringLiteral("search_button"))->click();
-        ASSERT_TRUE(app.current.has_value());
-        ASSERT_EQ(app.current->title, title);
+        ASSERT_TRUE(app.selection().current().has_value());
+        ASSERT_EQ(app.selection().current()->title, title);
     }
 
     QAction* project_entry(const QString& object_name) {
@@ -118,7 +121,7 @@ protected:
     fs::path exported(const std::string& name) {
         const fs::path pdf = out_dir / (name + "-export.pdf");
         desktop().save_answer = qpath(pdf);
-        app.export_pdf_simple();
+        ui(app).exports->export_pdf_simple();
         EXPECT_TRUE(fs::exists(pdf));
         return pdf;
     }
@@ -126,7 +129,7 @@ protected:
     fs::path printed(const std::string& name) {
         const fs::path pdf = out_dir / (name + "-print.pdf");
         desktop().print_answer = qpath(pdf);
-        app.print_recipe();
+        ui(app).exports->print_recipe();
         EXPECT_TRUE(fs::exists(pdf));
         return pdf;
     }
@@ -139,7 +142,7 @@ protected:
                      ". Incorporer délicatement le beurre pommade à la pâte jusqu'à consistance lisse, puis "
                      "laisser reposer au frais.\n";
         }
-        SQLite::Statement insert = app.db->statement(
+        SQLite::Statement insert = app.store().statement(
             "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
             "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
             "shopping) VALUES(?,'France','Lyon','Pâtisserie','Gâteau','Difficile','5 h',"
@@ -172,7 +175,7 @@ TEST_F(PrintCommand, MenuEntriesAndTheDesktopPrintKey) {
     QApplication::setActiveWindow(&app);
     app.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
-    for (QWidget* focus : std::vector<QWidget*>{app.search_var, app.qty_entry}) {
+    for (QWidget* focus : std::vector<QWidget*>{ui(app).search_var, ui(app).qty_entry}) {
         SCOPED_TRACE(focus->objectName().toStdString());
         focus->setFocus();
         const int before = desktop().print_requests;
@@ -184,7 +187,7 @@ TEST_F(PrintCommand, MenuEntriesAndTheDesktopPrintKey) {
 }
 
 TEST_F(PrintCommand, WithoutRecipeWarnsAndOpensNoDialog) {
-    ASSERT_FALSE(app.current.has_value());
+    ASSERT_FALSE(app.selection().current().has_value());
     for (const char* entry : {"action_print", "action_print_preview"}) {
         SCOPED_TRACE(entry);
         desktop().messages.clear();
@@ -279,7 +282,7 @@ TEST_F(PrintCommand, PrintsOnlyThePagesChosenInTheDialog) {
     ranges.addRange(2, 3);
     printer.setPageRanges(ranges);
     const cuivrelle::PrintOutcome outcome =
-        cuivrelle::print_pages(printer, cuivrelle::layout_pages(app.export_text_for_current()));
+        cuivrelle::print_pages(printer, cuivrelle::layout_pages(ui(app).exports->export_text_for_current()));
     EXPECT_EQ(outcome.result, cuivrelle::PrintOutcome::Result::printed);
     EXPECT_EQ(pdf_text_pages(paper), (Pages{all[1], all[2]}));
 }
@@ -297,7 +300,7 @@ TEST_F(PrintCommand, PreviewShowsThePagesOfThePrint) {
 TEST_F(PrintCommand, PrinterThatCannotStartGivesTheErrorBox) {
     select("Croissants au beurre");
     desktop().print_answer = qpath(out_dir / "absent" / "papier.pdf");
-    app.print_recipe();
+    ui(app).exports->print_recipe();
     ASSERT_EQ(desktop().messages.size(), 1U);
     EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("error"));
     EXPECT_EQ(desktop().messages[0].title, QStringLiteral("Impression"));

@@ -25,9 +25,12 @@
 #include "recipes/own_recipes.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::Recipe;
@@ -61,7 +64,7 @@ protected:
         if (QAction* a = action(text)) a->trigger();
     }
 
-    RecipeForm* form() { return app->recipe_editor->form(); }
+    RecipeForm* form() { return ui(*app).editor->form(); }
     QLineEdit* line(const char* name) { return form()->findChild<QLineEdit*>(name); }
     void set_line(const char* name, const QString& text) {
         QLineEdit* field = line(name);
@@ -84,17 +87,17 @@ protected:
     QString form_message() { return form()->findChild<QLabel*>("message_label")->text(); }
 
     void search(const QString& text) {
-        app->search_var->setText(text);
-        app->search_recipes();
+        ui(*app).search_var->setText(text);
+        ui(*app).search();
     }
     long rows() {
-        SQLite::Statement count = app->db->statement("SELECT COUNT(*) FROM recipes");
+        SQLite::Statement count = app->store().statement("SELECT COUNT(*) FROM recipes");
         count.executeStep();
         return static_cast<long>(count.getColumn(0).getInt64());
     }
     int selected_row() {
-        const QModelIndex index = app->result_list->currentIndex();
-        return app->result_list->selectionModel()->isSelected(index) ? index.row() : -1;
+        const QModelIndex index = ui(*app).result_list->currentIndex();
+        return ui(*app).result_list->selectionModel()->isSelected(index) ? index.row() : -1;
     }
     std::int64_t add_own(const std::string& title) {
         Recipe r;
@@ -102,7 +105,7 @@ protected:
         r.category = "Cuisine";
         r.ingredients = "2 poireaux\n1 pomme de terre";
         r.steps = "1. Cuire.\n2. Mixer.";
-        return cuivrelle::insert_own_recipe(*app->db, r);
+        return cuivrelle::insert_own_recipe(app->store(), r);
     }
 };
 
@@ -134,22 +137,22 @@ TEST_F(RecipeEditing, NewRecipeIsSavedThenFoundAndSelected) {
     click_save();
     EXPECT_EQ(form_message(), QString());
 
-    const std::vector<Recipe> own = cuivrelle::own_recipes(*app->db);
+    const std::vector<Recipe> own = cuivrelle::own_recipes(app->store());
     ASSERT_EQ(own.size(), 1u);
     const Recipe& saved = own[0];
     EXPECT_EQ(saved.title, "Tarte fine aux pêches de Léa");
     EXPECT_EQ(saved.yield_type, "pieces");
     EXPECT_EQ(saved.piece_count, 6);
     EXPECT_EQ(saved.shopping, "1 pâte feuilletée, 4 pêches, 30 g sucre");
-    EXPECT_EQ(app->search_var->text(), QStringLiteral("Tarte fine aux pêches de Léa"));
-    ASSERT_TRUE(app->current.has_value());
-    EXPECT_EQ(app->current->id, saved.id);
+    EXPECT_EQ(ui(*app).search_var->text(), QStringLiteral("Tarte fine aux pêches de Léa"));
+    ASSERT_TRUE(app->selection().current().has_value());
+    EXPECT_EQ(app->selection().current()->id, saved.id);
     const int row = selected_row();
     ASSERT_GE(row, 0);
-    EXPECT_EQ(app->rows[static_cast<std::size_t>(row)].id, saved.id);
-    EXPECT_TRUE(app->recipe_text->toPlainText().startsWith(
+    EXPECT_EQ(ui(*app).panel->rows()[static_cast<std::size_t>(row)].id, saved.id);
+    EXPECT_TRUE(ui(*app).recipe_text->toPlainText().startsWith(
         QStringLiteral("Tarte fine aux pêches de Léa\nPays : France")));
-    EXPECT_EQ(app->qty_var->text(), QStringLiteral("6"));
+    EXPECT_EQ(ui(*app).qty_entry->text(), QStringLiteral("6"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(form() == nullptr || !form()->isVisible());
 }
@@ -181,14 +184,14 @@ TEST_F(RecipeEditing, GivingUpChangedFieldsIsAskedFirst) {
 }
 
 TEST_F(RecipeEditing, SavedRecipeIsShownEvenWhenTheFiltersWouldHideIt) {
-    app->country_var->setCurrentIndex(app->country_var->findText(QStringLiteral("Italie")));
+    ui(*app).country_var->setCurrentIndex(ui(*app).country_var->findText(QStringLiteral("Italie")));
     trigger(QStringLiteral("Nouvelle recette…"));
     set_line("title_field", QStringLiteral("Soupe du jardin"));
     choose("country_field", QStringLiteral("France"));
     click_save();
-    ASSERT_TRUE(app->current.has_value());
-    EXPECT_EQ(app->current->title, "Soupe du jardin");
-    EXPECT_EQ(app->country_var->currentText(), QStringLiteral("Tous"));
+    ASSERT_TRUE(app->selection().current().has_value());
+    EXPECT_EQ(app->selection().current()->title, "Soupe du jardin");
+    EXPECT_EQ(ui(*app).country_var->currentText(), QStringLiteral("Tous"));
 }
 
 TEST_F(RecipeEditing, RefusalsAreShownInTheFormAndWriteNothing) {
@@ -217,7 +220,7 @@ TEST_F(RecipeEditing, RefusalsAreShownInTheFormAndWriteNothing) {
     }
     QTest::mouseClick(form()->findChild<QPushButton*>("cancel_button"), Qt::LeftButton);
     EXPECT_EQ(rows(), before);
-    EXPECT_FALSE(app->current.has_value());
+    EXPECT_FALSE(app->selection().current().has_value());
 }
 
 TEST_F(RecipeEditing, OwnRecipeIsEditedInPlace) {
@@ -233,20 +236,20 @@ TEST_F(RecipeEditing, OwnRecipeIsEditedInPlace) {
     set_text("ingredients_field", QStringLiteral("3 poireaux\n1 pomme de terre\n1 c. à café curry"));
     click_save();
     EXPECT_EQ(form_message(), QString());
-    const std::optional<Recipe> stored = cuivrelle::recipe_by_id(*app->db, id);
+    const std::optional<Recipe> stored = cuivrelle::recipe_by_id(app->store(), id);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->title, "Velouté de poireaux au curry");
     EXPECT_EQ(stored->ingredients, "3 poireaux\n1 pomme de terre\n1 c. à café curry");
-    EXPECT_EQ(cuivrelle::own_recipes(*app->db).size(), 1u);
-    ASSERT_TRUE(app->current.has_value());
-    EXPECT_EQ(app->current->id, id);
-    EXPECT_TRUE(app->recipe_text->toPlainText().contains(QStringLiteral("1 c. à café curry")));
+    EXPECT_EQ(cuivrelle::own_recipes(app->store()).size(), 1u);
+    ASSERT_TRUE(app->selection().current().has_value());
+    EXPECT_EQ(app->selection().current()->id, id);
+    EXPECT_TRUE(ui(*app).recipe_text->toPlainText().contains(QStringLiteral("1 c. à café curry")));
 }
 
 TEST_F(RecipeEditing, BuiltInRecipeIsCopiedNotChangedAndTheCopySurvivesARestart) {
     search(QStringLiteral("Poulet basquaise"));
-    ASSERT_EQ(app->current->title, "Poulet basquaise");
-    const Recipe builtin = *app->current;
+    ASSERT_EQ(app->selection().current()->title, "Poulet basquaise");
+    const Recipe builtin = *app->selection().current();
 
     desktop().confirm_answer = false;
     trigger(QStringLiteral("Modifier la recette…"));
@@ -263,20 +266,20 @@ TEST_F(RecipeEditing, BuiltInRecipeIsCopiedNotChangedAndTheCopySurvivesARestart)
     set_text("tips_field", QStringLiteral("Une pointe de piment d'Espelette."));
     click_save();
     EXPECT_EQ(form_message(), QString());
-    ASSERT_TRUE(app->current.has_value());
-    const std::int64_t copy_id = *app->current->id;
+    ASSERT_TRUE(app->selection().current().has_value());
+    const std::int64_t copy_id = *app->selection().current()->id;
     EXPECT_NE(copy_id, *builtin.id);
-    EXPECT_EQ(*cuivrelle::recipe_by_id(*app->db, *builtin.id), builtin);
+    EXPECT_EQ(*cuivrelle::recipe_by_id(app->store(), *builtin.id), builtin);
 
     app.reset();  // quit, then start again on the same data folder
     app = std::make_unique<App>(std::make_unique<RecordingDesktop>());
-    const std::optional<Recipe> copy = cuivrelle::recipe_by_id(*app->db, copy_id);
+    const std::optional<Recipe> copy = cuivrelle::recipe_by_id(app->store(), copy_id);
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(copy->title, "Poulet basquaise (ma version)");
     EXPECT_EQ(copy->tips, "Une pointe de piment d'Espelette.");
     EXPECT_EQ(copy->ingredients, builtin.ingredients);
     search(QStringLiteral("Poulet basquaise"));
-    EXPECT_EQ(app->rows.size(), 2u);
+    EXPECT_EQ(ui(*app).panel->rows().size(), 2u);
 }
 
 TEST_F(RecipeEditing, OnlyTheUsersOwnRecipesCanBeDeleted) {
@@ -285,7 +288,7 @@ TEST_F(RecipeEditing, OnlyTheUsersOwnRecipesCanBeDeleted) {
     emit menu->aboutToShow();
     EXPECT_FALSE(action("Supprimer la recette…")->isEnabled());
     const long before = rows();
-    app->recipe_editor->delete_recipe();  // as a shortcut would, past the disabled entry
+    ui(*app).editor->delete_recipe();  // as a shortcut would, past the disabled entry
     ASSERT_EQ(desktop().messages.size(), 1u);
     EXPECT_TRUE(desktop().messages[0].text.contains(QStringLiteral("ne peut pas être supprimée")));
     EXPECT_TRUE(desktop().confirmations.empty());
@@ -299,19 +302,19 @@ TEST_F(RecipeEditing, OnlyTheUsersOwnRecipesCanBeDeleted) {
     trigger(QStringLiteral("Supprimer la recette…"));
     ASSERT_EQ(desktop().confirmations.size(), 1u);
     EXPECT_TRUE(desktop().confirmations[0].text.contains(QStringLiteral("« Velouté de poireaux »")));
-    EXPECT_TRUE(cuivrelle::recipe_by_id(*app->db, id).has_value());
+    EXPECT_TRUE(cuivrelle::recipe_by_id(app->store(), id).has_value());
 
     desktop().confirm_answer = true;
     trigger(QStringLiteral("Supprimer la recette…"));
-    EXPECT_FALSE(cuivrelle::recipe_by_id(*app->db, id).has_value());
-    EXPECT_TRUE(app->rows.empty());
-    EXPECT_FALSE(app->current.has_value());
+    EXPECT_FALSE(cuivrelle::recipe_by_id(app->store(), id).has_value());
+    EXPECT_TRUE(ui(*app).panel->rows().empty());
+    EXPECT_FALSE(app->selection().current().has_value());
 }
 
 TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
     add_own("Velouté de poireaux");
     const std::int64_t second = add_own("Gratin de blettes");
-    const std::vector<Recipe> before = cuivrelle::own_recipes(*app->db);
+    const std::vector<Recipe> before = cuivrelle::own_recipes(app->store());
     search(QStringLiteral("Gratin de blettes"));
 
     const fs::path file = out_dir / "mes_recettes.json";
@@ -332,24 +335,24 @@ TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
     EXPECT_EQ(desktop().save_requests.back().suggested_name, QStringLiteral("gratin_de_blettes.json"));
     EXPECT_EQ(cuivrelle::read_recipe_file(single).size(), 1u);
 
-    for (const Recipe& r : before) cuivrelle::delete_own_recipe(*app->db, *r.id);
+    for (const Recipe& r : before) cuivrelle::delete_own_recipe(app->store(), *r.id);
     desktop().open_answer = QString::fromStdString(file.string());
     trigger(QStringLiteral("Importer des recettes…"));
     EXPECT_EQ(desktop().messages.back().kind, QStringLiteral("information"));
     EXPECT_EQ(desktop().messages.back().text, QStringLiteral("2 recettes importées."));
-    std::vector<Recipe> after = cuivrelle::own_recipes(*app->db);
+    std::vector<Recipe> after = cuivrelle::own_recipes(app->store());
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i) {
         EXPECT_GT(*after[i].id, second);
         after[i].id = before[i].id;
         EXPECT_EQ(after[i], before[i]);
     }
-    EXPECT_EQ(app->current->title, "Velouté de poireaux");
+    EXPECT_EQ(app->selection().current()->title, "Velouté de poireaux");
 
     trigger(QStringLiteral("Importer des recettes…"));  // the same file again: new titles
     EXPECT_TRUE(desktop().messages.back().text.contains(QStringLiteral(
         "« Velouté de poireaux » existait déjà : elle s'appelle « Velouté de poireaux (importée) »")));
-    EXPECT_EQ(cuivrelle::own_recipes(*app->db).size(), 4u);
+    EXPECT_EQ(cuivrelle::own_recipes(app->store()).size(), 4u);
 }
 
 TEST_F(RecipeEditing, BadFilesImportNothingAndSaySo) {

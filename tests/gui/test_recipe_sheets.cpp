@@ -20,9 +20,12 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::Anchor;
 using cuivrelle::App;
@@ -55,7 +58,7 @@ protected:
 
     // The record as the store holds it.
     Recipe stored(const std::string& title) {
-        SQLite::Statement st = app.db->statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE title = ?");
+        SQLite::Statement st = app.store().statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE title = ?");
         st.bind(1, title);
         if (!st.executeStep()) {
             ADD_FAILURE() << "no stored recipe " << title;
@@ -65,13 +68,13 @@ protected:
     }
 
     void search(const QString& text) {
-        app.search_var->setText(text);
+        ui(app).search_var->setText(text);
         button("search_button")->click();
     }
 
     int line_of(const std::string& title) {
-        for (std::size_t i = 0; i < app.rows.size(); ++i) {
-            if (app.rows[i].title == title) return static_cast<int>(i);
+        for (std::size_t i = 0; i < ui(app).panel->rows().size(); ++i) {
+            if (ui(app).panel->rows()[i].title == title) return static_cast<int>(i);
         }
         ADD_FAILURE() << title << " is not listed";
         return -1;
@@ -79,13 +82,13 @@ protected:
 
     // Replaces the field's text the way a user does: select all, then type.
     void retype_quantity(const QString& text) {
-        QTest::keyClick(app.qty_entry, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(app.qty_entry, Qt::Key_Backspace);
-        type_text(app.qty_entry, text);
+        QTest::keyClick(ui(app).qty_entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui(app).qty_entry, Qt::Key_Backspace);
+        type_text(ui(app).qty_entry, text);
     }
 
     std::string left_footer() {
-        for (const CardItem& item : app.canvas->card().items) {
+        for (const CardItem& item : ui(app).canvas->card().items) {
             if (item.kind == ItemKind::Text && item.anchor == Anchor::Left) return item.text;
         }
         return "<no left footer>";
@@ -96,15 +99,15 @@ protected:
         bool operator==(const Panes&) const = default;
     };
     Panes panes() {
-        return {app.recipe_text->toPlainText(), app.steps_text->toPlainText(), app.shop_text->toPlainText()};
+        return {ui(app).recipe_text->toPlainText(), ui(app).steps_text->toPlainText(), ui(app).shop_text->toPlainText()};
     }
 };
 
 TEST_F(RecipeSheets, ThreeSheetsOfPainDEpicesTraditionnel) {
     const Recipe r = stored("Pain d'épices traditionnel");
     search(QStringLiteral("Pain d'épices traditionnel"));
-    ASSERT_TRUE(app.current.has_value());
-    ASSERT_EQ(app.current->title, "Pain d'épices traditionnel");
+    ASSERT_TRUE(app.selection().current().has_value());
+    ASSERT_EQ(app.selection().current()->title, "Pain d'épices traditionnel");
 
     const QString recipe_sheet = join_lines({
         r.title,
@@ -144,14 +147,14 @@ TEST_F(RecipeSheets, ThreeSheetsOfPainDEpicesTraditionnel) {
         "\u2022 Plaque ou moule adapté",
         "\u2022 Four ou plaque de cuisson selon recette",
     });
-    EXPECT_EQ(app.recipe_text->toPlainText(), recipe_sheet);
-    EXPECT_EQ(app.steps_text->toPlainText(), method_sheet);
-    EXPECT_EQ(app.shop_text->toPlainText(), shopping_sheet);
+    EXPECT_EQ(ui(app).recipe_text->toPlainText(), recipe_sheet);
+    EXPECT_EQ(ui(app).steps_text->toPlainText(), method_sheet);
+    EXPECT_EQ(ui(app).shop_text->toPlainText(), shopping_sheet);
 
     // The stored texts really have several lines and the sheet keeps them as they are.
-    EXPECT_GE(app.recipe_text->toPlainText().count(QLatin1Char('\n')), 20);
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n250 g farine\n180 g miel\n")));
-    EXPECT_FALSE(app.shop_text->toPlainText().endsWith(QLatin1Char('\n')));
+    EXPECT_GE(ui(app).recipe_text->toPlainText().count(QLatin1Char('\n')), 20);
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n250 g farine\n180 g miel\n")));
+    EXPECT_FALSE(ui(app).shop_text->toPlainText().endsWith(QLatin1Char('\n')));
 }
 
 TEST_F(RecipeSheets, ADifferentLineResetsTheQuantityToItsBaseAmount) {
@@ -161,67 +164,67 @@ TEST_F(RecipeSheets, ADifferentLineResetsTheQuantityToItsBaseAmount) {
     ASSERT_GE(epices, 0);
     ASSERT_GE(campagne, 0);
 
-    app.result_list->setCurrentIndex(app.result_list->model()->index(epices, 0));
-    EXPECT_EQ(app.current->title, "Pain d'épices traditionnel");
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("8"));
+    ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(epices, 0));
+    EXPECT_EQ(app.selection().current()->title, "Pain d'épices traditionnel");
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("8"));
 
     retype_quantity(QStringLiteral("3"));
-    app.result_list->setCurrentIndex(app.result_list->model()->index(campagne, 0));
-    EXPECT_EQ(app.current->title, "Pain de campagne");
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("500"));
+    ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(campagne, 0));
+    EXPECT_EQ(app.selection().current()->title, "Pain de campagne");
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
 
-    app.result_list->setCurrentIndex(app.result_list->model()->index(epices, 0));
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("8"));
+    ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(epices, 0));
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("8"));
 }
 
 TEST_F(RecipeSheets, TheSameRecipeKeepsTheUsersQuantity) {
     search(QStringLiteral("Pain de campagne"));
-    ASSERT_EQ(app.current->title, "Pain de campagne");
-    ASSERT_EQ(app.qty_var->text(), QStringLiteral("500"));
+    ASSERT_EQ(app.selection().current()->title, "Pain de campagne");
+    ASSERT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
     const Panes sheets = panes();
 
     // Every key release in the field renders the same recipe again and keeps the text.
     retype_quantity(QStringLiteral("750 g"));
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("750 g"));
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("750 g"));
     EXPECT_EQ(panes(), sheets);
 
     const std::vector<std::pair<const char*, std::function<void()>>> renderings = {
-        {"key release in the field", [&] { QTest::keyClick(app.qty_entry, Qt::Key_Left); }},
+        {"key release in the field", [&] { QTest::keyClick(ui(app).qty_entry, Qt::Key_Left); }},
         {"recalculate button", [&] { button("recalc_button")->click(); }},
         {"new search, same first result", [&] { search(QStringLiteral("Pain de campagne")); }},
     };
     for (const auto& [name, render] : renderings) {
         SCOPED_TRACE(name);
         // What the user typed into a pane is replaced: this proves that a rendering took place.
-        app.recipe_text->setPlainText(QStringLiteral("notes of the user"));
+        ui(app).recipe_text->setPlainText(QStringLiteral("notes of the user"));
         render();
-        EXPECT_EQ(app.current->title, "Pain de campagne");
-        EXPECT_EQ(app.qty_var->text(), QStringLiteral("750 g"));
+        EXPECT_EQ(app.selection().current()->title, "Pain de campagne");
+        EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("750 g"));
         EXPECT_EQ(panes(), sheets);
     }
 }
 
 TEST_F(RecipeSheets, AfterWelcomeOrNoResultTheNextRenderingResetsTheQuantity) {
     search(QStringLiteral("Pain de campagne"));
-    ASSERT_EQ(app.qty_var->text(), QStringLiteral("500"));
+    ASSERT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
 
     retype_quantity(QStringLiteral("2"));
     search(QStringLiteral("zzzz"));
-    ASSERT_FALSE(app.current.has_value());
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("2"));
+    ASSERT_FALSE(app.selection().current().has_value());
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("2"));
     search(QStringLiteral("Pain de campagne"));
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("500"));
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
 
     retype_quantity(QStringLiteral("2"));
     search(QString());
-    ASSERT_FALSE(app.current.has_value());
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("2"));
+    ASSERT_FALSE(app.selection().current().has_value());
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("2"));
     search(QStringLiteral("Pain de campagne"));
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("500"));
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
 }
 
 TEST_F(RecipeSheets, BaseAmountZeroPutsOneIntoTheField) {
-    app.db->statement(
+    app.store().statement(
         "INSERT INTO "
         "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
         "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bouillon "
@@ -229,57 +232,57 @@ TEST_F(RecipeSheets, BaseAmountZeroPutsOneIntoTheField) {
         "'','Cuisine','Soupe','Facile','1 h','Pour 1 "
         "marmite','poids',0,'marmite',0,'','eau','Chauffer.','','')").exec();
     search(QStringLiteral("Bouillon zebulon"));
-    ASSERT_TRUE(app.current.has_value());
-    ASSERT_EQ(app.current->title, "Bouillon zebulon");
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("1"));
+    ASSERT_TRUE(app.selection().current().has_value());
+    ASSERT_EQ(app.selection().current()->title, "Bouillon zebulon");
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("1"));
     EXPECT_EQ(left_footer(), "Quantité : 1 marmite");
 }
 
 TEST_F(RecipeSheets, AnEmptyFieldOrTheBaseAmountKeepsTheStoredSheets) {
     search(QStringLiteral("Croissants au beurre"));
-    ASSERT_EQ(app.current->title, "Croissants au beurre");
+    ASSERT_EQ(app.selection().current()->title, "Croissants au beurre");
     const Recipe r = stored("Croissants au beurre");
-    ASSERT_EQ(app.qty_var->text(), QStringLiteral("12"));
+    ASSERT_EQ(ui(app).qty_entry->text(), QStringLiteral("12"));
     const Panes sheets = panes();
 
     retype_quantity(QString());
     EXPECT_EQ(left_footer(), "Quantité :  croissants");  // an empty field: two spaces
     EXPECT_EQ(panes(), sheets);
 
-    type_text(app.qty_entry, QStringLiteral("12"));
+    type_text(ui(app).qty_entry, QStringLiteral("12"));
     EXPECT_EQ(left_footer(), "Quantité : 12 croissants");
 
     // The sheets keep the stored servings text and the stored ingredient quantities.
     EXPECT_EQ(panes(), sheets);
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(q("\nQuantité : " + r.servings + "\n")));
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(q("\n" + r.ingredients + "\n")));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(q("\nQuantité : " + r.servings + "\n")));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(q("\n" + r.ingredients + "\n")));
 }
 
 TEST_F(RecipeSheets, NothingSelectedMeansTheFieldAndTheButtonDoNothing) {
     search(QStringLiteral("Croissants au beurre"));
-    ASSERT_TRUE(app.current.has_value());
+    ASSERT_TRUE(app.selection().current().has_value());
     {
-        const QSignalBlocker blocker(app.result_list);
-        app.result_list->clearSelection();
+        const QSignalBlocker blocker(ui(app).result_list);
+        ui(app).result_list->clearSelection();
     }
-    ASSERT_TRUE(app.result_list->selectionModel()->selectedIndexes().isEmpty());
+    ASSERT_TRUE(ui(app).result_list->selectionModel()->selectedIndexes().isEmpty());
 
-    app.recipe_text->setPlainText(QStringLiteral("notes of the user"));
-    const auto card_before = app.canvas->card().items;
-    const auto current_before = app.current;
+    ui(app).recipe_text->setPlainText(QStringLiteral("notes of the user"));
+    const auto card_before = ui(app).canvas->card().items;
+    const auto current_before = app.selection().current();
 
-    type_text(app.qty_entry, QStringLiteral("9"));
+    type_text(ui(app).qty_entry, QStringLiteral("9"));
     button("recalc_button")->click();
 
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("129"));
-    EXPECT_EQ(app.recipe_text->toPlainText(), QStringLiteral("notes of the user"));
-    EXPECT_TRUE(app.canvas->card().items == card_before) << "the card was redrawn";
-    EXPECT_EQ(app.current, current_before);
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("129"));
+    EXPECT_EQ(ui(app).recipe_text->toPlainText(), QStringLiteral("notes of the user"));
+    EXPECT_TRUE(ui(app).canvas->card().items == card_before) << "the card was redrawn";
+    EXPECT_EQ(app.selection().current(), current_before);
 }
 
 TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
     search(QStringLiteral("Croissants au beurre"));
-    ASSERT_EQ(app.current->title, "Croissants au beurre");
+    ASSERT_EQ(app.selection().current()->title, "Croissants au beurre");
     const Panes sheets = panes();
 
     const std::vector<std::pair<const char*, QString>> cases = {
@@ -291,7 +294,7 @@ TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         retype_quantity(text);
-        EXPECT_EQ(app.qty_var->text(), text);
+        EXPECT_EQ(ui(app).qty_entry->text(), text);
         EXPECT_EQ(left_footer(), "Quantité : " + text.toStdString() + " croissants");
         EXPECT_EQ(panes(), sheets);
     }
@@ -299,24 +302,24 @@ TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
     // A long text: the last character is typed, the rest pasted before it.
     QString long_text;
     for (int i = 0; long_text.size() < 9999; ++i) long_text += QChar(u'a' + i % 26);
-    app.qty_entry->setText(long_text);
-    app.qty_entry->end(false);
-    type_text(app.qty_entry, QStringLiteral("Z"));
-    ASSERT_EQ(app.qty_var->text().size(), 10000);
-    EXPECT_EQ(app.qty_var->text(), long_text + QStringLiteral("Z"));
+    ui(app).qty_entry->setText(long_text);
+    ui(app).qty_entry->end(false);
+    type_text(ui(app).qty_entry, QStringLiteral("Z"));
+    ASSERT_EQ(ui(app).qty_entry->text().size(), 10000);
+    EXPECT_EQ(ui(app).qty_entry->text(), long_text + QStringLiteral("Z"));
     EXPECT_EQ(left_footer(), "Quantité : " + (long_text + QStringLiteral("Z")).toStdString() + " croissants");
 }
 
 TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
     search(QStringLiteral("Croissants au beurre"));
-    ASSERT_EQ(app.current->title, "Croissants au beurre");
+    ASSERT_EQ(app.selection().current()->title, "Croissants au beurre");
     const Recipe r = stored("Croissants au beurre");
     const Panes sheets = panes();
     const QString line = QStringLiteral("Quantités recalculées pour 24 croissants (recette de base : 12 croissants)");
 
     retype_quantity(QStringLiteral("24"));
     EXPECT_EQ(left_footer(), "Quantité : 24 croissants");
-    const QString recipe = app.recipe_text->toPlainText();
+    const QString recipe = ui(app).recipe_text->toPlainText();
     EXPECT_TRUE(recipe.contains(QStringLiteral("\nINGRÉDIENTS\n") + line + QStringLiteral("\n900 g farine T45\n")))
         << recipe.toStdString();
     EXPECT_TRUE(recipe.contains(QStringLiteral("\nDorure : 2 œufs\n")));
@@ -324,15 +327,15 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
     // The servings text, the tips and the method keep their stored texts.
     EXPECT_TRUE(recipe.contains(q("\nQuantité : " + r.servings + "\n")));
     EXPECT_TRUE(recipe.endsWith(q("\nCONSEILS\n" + r.tips)));
-    EXPECT_EQ(app.steps_text->toPlainText(), sheets.steps);
+    EXPECT_EQ(ui(app).steps_text->toPlainText(), sheets.steps);
     // The shopping sheet carries the line too; this list has no quantities of its own.
-    EXPECT_EQ(app.shop_text->toPlainText(),
+    EXPECT_EQ(ui(app).shop_text->toPlainText(),
               QStringLiteral("Liste des composants / ingrédients à se procurer\n") + line +
                   sheets.shop.mid(sheets.shop.indexOf(QLatin1Char('\n'))));
 
     // The button renders the same scaled sheets again.
     const Panes scaled = panes();
-    app.recipe_text->setPlainText(QStringLiteral("notes of the user"));
+    ui(app).recipe_text->setPlainText(QStringLiteral("notes of the user"));
     button("recalc_button")->click();
     EXPECT_EQ(panes(), scaled);
 
@@ -350,43 +353,43 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
 
 TEST_F(RecipeSheets, TheSheetsFollowAsTheNumberIsTyped) {
     search(QStringLiteral("Quiche lorraine"));
-    ASSERT_EQ(app.current->title, "Quiche lorraine");
-    ASSERT_EQ(app.qty_var->text(), QStringLiteral("6"));
+    ASSERT_EQ(app.selection().current()->title, "Quiche lorraine");
+    ASSERT_EQ(ui(app).qty_entry->text(), QStringLiteral("6"));
     retype_quantity(QString());
 
-    type_text(app.qty_entry, QStringLiteral("1"));
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n33 g farine\n")));
-    type_text(app.qty_entry, QStringLiteral("2"));
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(
+    type_text(ui(app).qty_entry, QStringLiteral("1"));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n33 g farine\n")));
+    type_text(ui(app).qty_entry, QStringLiteral("2"));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(
         QStringLiteral("\nQuantités recalculées pour 12 parts (recette de base : 6 parts)\n400 g farine\n")));
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n6 œufs\n")));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n6 œufs\n")));
     // The shopping list of this recipe holds quantities, and they follow.
-    const QString shop = app.shop_text->toPlainText();
+    const QString shop = ui(app).shop_text->toPlainText();
     EXPECT_TRUE(shop.contains(QStringLiteral("400 g farine, 200 g beurre froid, 10 cl eau froide, ")));
     EXPECT_TRUE(shop.contains(QStringLiteral(", 6 œufs, ")));
     EXPECT_TRUE(shop.contains(QStringLiteral(", Sel, poivre")));
-    type_text(app.qty_entry, QStringLiteral(","));
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n400 g farine\n")));
-    type_text(app.qty_entry, QStringLiteral("5"));
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n417 g farine\n")));
+    type_text(ui(app).qty_entry, QStringLiteral(","));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n400 g farine\n")));
+    type_text(ui(app).qty_entry, QStringLiteral("5"));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n417 g farine\n")));
 }
 
 TEST_F(RecipeSheets, ANewRecipeResetsTheFieldAndTheSheetsToTheBase) {
     search(QStringLiteral("Quiche lorraine"));
-    ASSERT_EQ(app.current->title, "Quiche lorraine");
+    ASSERT_EQ(app.selection().current()->title, "Quiche lorraine");
     const Panes quiche = panes();
     retype_quantity(QStringLiteral("12"));
     ASSERT_NE(panes(), quiche);
 
     search(QStringLiteral("Croissants au beurre"));
-    ASSERT_EQ(app.current->title, "Croissants au beurre");
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("12"));
-    EXPECT_FALSE(app.recipe_text->toPlainText().contains(QStringLiteral("Quantités recalculées")));
-    EXPECT_TRUE(app.recipe_text->toPlainText().contains(QStringLiteral("\n450 g farine T45\n")));
-    EXPECT_FALSE(app.shop_text->toPlainText().contains(QStringLiteral("Quantités recalculées")));
+    ASSERT_EQ(app.selection().current()->title, "Croissants au beurre");
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("12"));
+    EXPECT_FALSE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("Quantités recalculées")));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n450 g farine T45\n")));
+    EXPECT_FALSE(ui(app).shop_text->toPlainText().contains(QStringLiteral("Quantités recalculées")));
 
     search(QStringLiteral("Quiche lorraine"));
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("6"));
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("6"));
     EXPECT_EQ(panes(), quiche);
 }
 

@@ -15,10 +15,13 @@
 
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace cuivrelle {
 namespace {
+
+using cuivrelle::testing::ui;
 
 const QString VANISHED = QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche.");
 
@@ -27,11 +30,11 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 class ResultsList : public ::testing::Test {
 protected:
     void search(const QString& text) {
-        app.search_var->setText(text);
-        QTest::keyClick(app.search_var, Qt::Key_End);
+        ui(app).search_var->setText(text);
+        QTest::keyClick(ui(app).search_var, Qt::Key_End);
     }
-    void select(int line) { app.result_list->setCurrentIndex(app.result_list->model()->index(line, 0)); }
-    QString line(int k) { return app.result_list->model()->index(k, 0).data().toString(); }
+    void select(int line) { ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(line, 0)); }
+    QString line(int k) { return ui(app).result_list->model()->index(k, 0).data().toString(); }
 
     testing::TempAppData appdata;
     App app{std::make_unique<RecordingDesktop>()};
@@ -39,7 +42,7 @@ protected:
 
 TEST_F(ResultsList, UniformLinesThatShowTheRowsWithTheListsLooks) {
     auto* view = qobject_cast<QListView*>(app.findChild<QWidget*>(QStringLiteral("result_list")));
-    ASSERT_EQ(view, app.result_list);
+    ASSERT_EQ(view, ui(app).result_list);
     EXPECT_TRUE(view->uniformItemSizes());
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -50,86 +53,86 @@ TEST_F(ResultsList, UniformLinesThatShowTheRowsWithTheListsLooks) {
     }
 
     search(QStringLiteral("pain"));
-    ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
-    for (std::size_t k = 0; k < app.rows.size(); ++k) {
-        const ResultRow& r = app.rows[k];
+    ASSERT_EQ(ui(app).result_list->model()->rowCount(), static_cast<int>(ui(app).panel->rows().size()));
+    for (std::size_t k = 0; k < ui(app).panel->rows().size(); ++k) {
+        const ResultRow& r = ui(app).panel->rows()[k];
         EXPECT_EQ(line(static_cast<int>(k)), q(r.country + " \u2022 " + r.title + "  [" + r.category + "]"));
     }
     EXPECT_EQ(line(0), QStringLiteral("France \u2022 Pain de campagne  [Boulangerie]"));
     // Past the last line there is nothing, whatever is asked.
-    EXPECT_FALSE(app.result_list->model()->index(static_cast<int>(app.rows.size()), 0).data().isValid());
+    EXPECT_FALSE(ui(app).result_list->model()->index(static_cast<int>(ui(app).panel->rows().size()), 0).data().isValid());
 
     // The selection follows a click on a line, and the sheet shows that line's recipe whole.
-    const QRect second = app.result_list->visualRect(app.result_list->model()->index(1, 0));
+    const QRect second = ui(app).result_list->visualRect(ui(app).result_list->model()->index(1, 0));
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
-    QTest::mouseClick(app.result_list->viewport(), Qt::LeftButton, {}, second.center());
-    ASSERT_TRUE(app.current.has_value());
-    EXPECT_EQ(app.current->id, app.rows[1].id);
-    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(q(app.rows[1].title + "\n")));
-    EXPECT_FALSE(app.current->ingredients.empty());
+    QTest::mouseClick(ui(app).result_list->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_TRUE(app.selection().current().has_value());
+    EXPECT_EQ(app.selection().current()->id, ui(app).panel->rows()[1].id);
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(q(ui(app).panel->rows()[1].title + "\n")));
+    EXPECT_FALSE(app.selection().current()->ingredients.empty());
 }
 
 TEST_F(ResultsList, ARowDeletedSinceTheSearchIsSaidInThePanes) {
     search(QStringLiteral("pain"));
-    ASSERT_GE(app.rows.size(), 3u);
-    const std::int64_t gone = *app.rows[2].id;
-    app.db->statement("DELETE FROM recipes WHERE id = " + std::to_string(gone)).exec();
+    ASSERT_GE(ui(app).panel->rows().size(), 3u);
+    const std::int64_t gone = *ui(app).panel->rows()[2].id;
+    app.store().statement("DELETE FROM recipes WHERE id = " + std::to_string(gone)).exec();
 
     select(2);
-    EXPECT_FALSE(app.current.has_value());
-    for (QPlainTextEdit* pane : {app.recipe_text, app.steps_text, app.shop_text}) {
+    EXPECT_FALSE(app.selection().current().has_value());
+    for (QPlainTextEdit* pane : {ui(app).recipe_text, ui(app).steps_text, ui(app).shop_text}) {
         EXPECT_EQ(pane->toPlainText(), VANISHED);
     }
     // The quantity keys and the recalculation do not bring anything back, nor crash.
-    QTest::keyClick(app.qty_entry, Qt::Key_5);
-    EXPECT_FALSE(app.current.has_value());
-    EXPECT_EQ(app.recipe_text->toPlainText(), VANISHED);
+    QTest::keyClick(ui(app).qty_entry, Qt::Key_5);
+    EXPECT_FALSE(app.selection().current().has_value());
+    EXPECT_EQ(ui(app).recipe_text->toPlainText(), VANISHED);
 
     // The other lines are still there.
     select(0);
-    ASSERT_TRUE(app.current.has_value());
-    EXPECT_EQ(app.current->id, app.rows[0].id);
-    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(q(app.rows[0].title + "\n")));
+    ASSERT_TRUE(app.selection().current().has_value());
+    EXPECT_EQ(app.selection().current()->id, ui(app).panel->rows()[0].id);
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(q(ui(app).panel->rows()[0].title + "\n")));
 
     // The next search no longer lists it.
     search(QStringLiteral("pain"));
-    for (const ResultRow& r : app.rows) EXPECT_NE(r.id, gone);
+    for (const ResultRow& r : ui(app).panel->rows()) EXPECT_NE(r.id, gone);
 }
 
 TEST_F(ResultsList, TheFirstResultDeletedBeforeItsRendering) {
     // Another program deletes every row between two searches: the list stays consistent.
     search(QStringLiteral("poulet"));
-    ASSERT_FALSE(app.rows.empty());
-    app.db->statement("DELETE FROM recipes").exec();
-    select(static_cast<int>(app.rows.size()) - 1);
-    EXPECT_FALSE(app.current.has_value());
-    EXPECT_EQ(app.shop_text->toPlainText(), VANISHED);
+    ASSERT_FALSE(ui(app).panel->rows().empty());
+    app.store().statement("DELETE FROM recipes").exec();
+    select(static_cast<int>(ui(app).panel->rows().size()) - 1);
+    EXPECT_FALSE(app.selection().current().has_value());
+    EXPECT_EQ(ui(app).shop_text->toPlainText(), VANISHED);
     search(QStringLiteral("poulet"));
-    EXPECT_TRUE(app.rows.empty());
-    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
+    EXPECT_TRUE(ui(app).panel->rows().empty());
+    EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
 }
 
 TEST_F(ResultsList, AFailedReadOfTheSelectedRowIsSaidAndTheWindowCarriesOn) {
     search(QStringLiteral("pain"));
-    ASSERT_GE(app.rows.size(), 2u);
+    ASSERT_GE(ui(app).panel->rows().size(), 2u);
     // Another program takes the table away between the search and the choice of a line.
-    app.db->statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
+    app.store().statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
     EXPECT_NO_THROW(select(1));
-    EXPECT_FALSE(app.current.has_value());
-    EXPECT_TRUE(app.rows.empty());
-    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
-    const QString said = app.steps_text->toPlainText();
+    EXPECT_FALSE(app.selection().current().has_value());
+    EXPECT_TRUE(ui(app).panel->rows().empty());
+    EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
+    const QString said = ui(app).steps_text->toPlainText();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu."))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QString::fromStdString(app.db->path().string()))) << said.toStdString();
-    EXPECT_EQ(app.recipe_text->toPlainText(), said);
+    EXPECT_TRUE(said.contains(QString::fromStdString(app.store().path().string()))) << said.toStdString();
+    EXPECT_EQ(ui(app).recipe_text->toPlainText(), said);
 
-    app.db->statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
+    app.store().statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
     search(QStringLiteral("pain"));
-    ASSERT_GE(app.rows.size(), 2u);
+    ASSERT_GE(ui(app).panel->rows().size(), 2u);
     select(0);
-    ASSERT_TRUE(app.current.has_value());
-    EXPECT_EQ(app.current->id, app.rows[0].id);
+    ASSERT_TRUE(app.selection().current().has_value());
+    EXPECT_EQ(app.selection().current()->id, ui(app).panel->rows()[0].id);
 }
 
 TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
@@ -154,20 +157,20 @@ TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
     app.resize(1450, 900);
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&app));
-    app.search_var->setText(QStringLiteral("a"));
-    QTest::keyClick(app.search_var, Qt::Key_End);
-    ASSERT_GT(app.rows.size(), 9000u);
-    ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
+    ui(app).search_var->setText(QStringLiteral("a"));
+    QTest::keyClick(ui(app).search_var, Qt::Key_End);
+    ASSERT_GT(ui(app).panel->rows().size(), 9000u);
+    ASSERT_EQ(ui(app).result_list->model()->rowCount(), static_cast<int>(ui(app).panel->rows().size()));
 
     // The last line can be scrolled to and chosen; it shows its own recipe.
-    const QModelIndex last = app.result_list->model()->index(static_cast<int>(app.rows.size()) - 1, 0);
-    app.result_list->scrollToBottom();
-    EXPECT_EQ(app.result_list->verticalScrollBar()->value(), app.result_list->verticalScrollBar()->maximum());
-    EXPECT_TRUE(app.result_list->viewport()->rect().intersects(app.result_list->visualRect(last)));
-    app.result_list->setCurrentIndex(last);
-    ASSERT_TRUE(app.current.has_value());
-    EXPECT_EQ(app.current->id, app.rows.back().id);
-    EXPECT_EQ(app.current->title, app.rows.back().title);
+    const QModelIndex last = ui(app).result_list->model()->index(static_cast<int>(ui(app).panel->rows().size()) - 1, 0);
+    ui(app).result_list->scrollToBottom();
+    EXPECT_EQ(ui(app).result_list->verticalScrollBar()->value(), ui(app).result_list->verticalScrollBar()->maximum());
+    EXPECT_TRUE(ui(app).result_list->viewport()->rect().intersects(ui(app).result_list->visualRect(last)));
+    ui(app).result_list->setCurrentIndex(last);
+    ASSERT_TRUE(app.selection().current().has_value());
+    EXPECT_EQ(app.selection().current()->id, ui(app).panel->rows().back().id);
+    EXPECT_EQ(app.selection().current()->title, ui(app).panel->rows().back().title);
 }
 
 }  // namespace

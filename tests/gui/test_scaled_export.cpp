@@ -16,9 +16,12 @@
 #include "support/pdf_read_back.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 
 namespace fs = std::filesystem;
@@ -51,19 +54,19 @@ protected:
     RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(app.desktop()); }
 
     void show(const QString& title, const QString& quantity) {
-        app.search_var->setText(title);
+        ui(app).search_var->setText(title);
         app.findChild<QPushButton*>(QStringLiteral("search_button"))->click();
-        ASSERT_TRUE(app.current.has_value());
-        ASSERT_EQ(QString::fromStdString(app.current->title), title);
-        QTest::keyClick(app.qty_entry, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(app.qty_entry, Qt::Key_Backspace);
-        QTest::keyClicks(app.qty_entry, quantity);
+        ASSERT_TRUE(app.selection().current().has_value());
+        ASSERT_EQ(QString::fromStdString(app.selection().current()->title), title);
+        QTest::keyClick(ui(app).qty_entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui(app).qty_entry, Qt::Key_Backspace);
+        QTest::keyClicks(ui(app).qty_entry, quantity);
     }
 
     std::vector<std::string> exported(const std::string& name) {
         const fs::path target = out_dir / name;
         desktop().save_answer = QString::fromStdString(target.string());
-        app.export_pdf_simple();
+        ui(app).exports->export_pdf_simple();
         EXPECT_EQ(desktop().messages.size(), 1U);
         if (!desktop().messages.empty()) {
             EXPECT_EQ(desktop().messages.back().kind, QStringLiteral("information"));

@@ -23,9 +23,12 @@
 #include "support/gui_text.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::Recipe;
@@ -57,52 +60,52 @@ protected:
 
     QStringList list_lines() {
         QStringList lines;
-        for (int i = 0; i < app.result_list->model()->rowCount(); ++i) lines << app.result_list->model()->index(i, 0).data().toString();
+        for (int i = 0; i < ui(app).result_list->model()->rowCount(); ++i) lines << ui(app).result_list->model()->index(i, 0).data().toString();
         return lines;
     }
 
     int selected_row() {
-        const QModelIndexList selected = app.result_list->selectionModel()->selectedIndexes();
+        const QModelIndexList selected = ui(app).result_list->selectionModel()->selectedIndexes();
         return selected.isEmpty() ? -1 : selected.first().row();
     }
 
     void expect_welcome_state() {
-        EXPECT_TRUE(app.rows.empty());
-        EXPECT_FALSE(app.current.has_value());
-        EXPECT_EQ(app.result_list->model()->rowCount(), 0);
-        EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QStringLiteral("Bienvenue dans Cuivrelle\n")));
-        EXPECT_EQ(app.recipe_text->toPlainText(), app.steps_text->toPlainText());
-        EXPECT_EQ(app.recipe_text->toPlainText(), app.shop_text->toPlainText());
-        EXPECT_EQ(app.recipe_text->toPlainText().count(QLatin1Char('\n')), 12);
+        EXPECT_TRUE(ui(app).panel->rows().empty());
+        EXPECT_FALSE(app.selection().current().has_value());
+        EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
+        EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QStringLiteral("Bienvenue dans Cuivrelle\n")));
+        EXPECT_EQ(ui(app).recipe_text->toPlainText(), ui(app).steps_text->toPlainText());
+        EXPECT_EQ(ui(app).recipe_text->toPlainText(), ui(app).shop_text->toPlainText());
+        EXPECT_EQ(ui(app).recipe_text->toPlainText().count(QLatin1Char('\n')), 12);
     }
 
     // The results state: one line per row, line 0 selected and rendered.
     void expect_results_state() {
-        ASSERT_FALSE(app.rows.empty());
-        ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
-        for (std::size_t i = 0; i < app.rows.size(); ++i) {
-            const ResultRow& r = app.rows[i];
-            EXPECT_EQ(app.result_list->model()->index(static_cast<int>(i), 0).data().toString(),
+        ASSERT_FALSE(ui(app).panel->rows().empty());
+        ASSERT_EQ(ui(app).result_list->model()->rowCount(), static_cast<int>(ui(app).panel->rows().size()));
+        for (std::size_t i = 0; i < ui(app).panel->rows().size(); ++i) {
+            const ResultRow& r = ui(app).panel->rows()[i];
+            EXPECT_EQ(ui(app).result_list->model()->index(static_cast<int>(i), 0).data().toString(),
                       q(r.country + " \u2022 " + r.title + "  [" + r.category + "]"))
                 << "line " << i;
         }
         EXPECT_EQ(selected_row(), 0);
-        ASSERT_TRUE(app.current.has_value());
-        EXPECT_EQ(app.current->id, app.rows[0].id);
-        EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(q(app.rows[0].title + "\n")));
+        ASSERT_TRUE(app.selection().current().has_value());
+        EXPECT_EQ(app.selection().current()->id, ui(app).panel->rows()[0].id);
+        EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(q(ui(app).panel->rows()[0].title + "\n")));
     }
 
     void expect_no_result_state() {
-        EXPECT_TRUE(app.rows.empty());
-        EXPECT_FALSE(app.current.has_value());
-        EXPECT_EQ(app.result_list->model()->rowCount(), 0);
-        EXPECT_EQ(app.recipe_text->toPlainText(), NO_RESULT);
-        EXPECT_EQ(app.steps_text->toPlainText(), NO_RESULT);
-        EXPECT_EQ(app.shop_text->toPlainText(), NO_RESULT);
+        EXPECT_TRUE(ui(app).panel->rows().empty());
+        EXPECT_FALSE(app.selection().current().has_value());
+        EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
+        EXPECT_EQ(ui(app).recipe_text->toPlainText(), NO_RESULT);
+        EXPECT_EQ(ui(app).steps_text->toPlainText(), NO_RESULT);
+        EXPECT_EQ(ui(app).shop_text->toPlainText(), NO_RESULT);
     }
 
     long count_rows(const char* where) {
-        SQLite::Statement st = app.db->statement(std::string("SELECT COUNT(*) FROM recipes WHERE ") + where);
+        SQLite::Statement st = app.store().statement(std::string("SELECT COUNT(*) FROM recipes WHERE ") + where);
         st.executeStep();
         return st.getColumn(0).getInt64();
     }
@@ -110,16 +113,16 @@ protected:
 
 TEST_F(SearchPanel, FiltersButtonsAndQuantityFieldAtStart) {
     QStringList families;
-    for (int i = 0; i < app.category_var->count(); ++i) families << app.category_var->itemText(i);
+    for (int i = 0; i < ui(app).category_var->count(); ++i) families << ui(app).category_var->itemText(i);
     EXPECT_EQ(families,
               (QStringList{QStringLiteral("Toutes"), QStringLiteral("Cuisine"), QStringLiteral("Pâtisserie"),
                            QStringLiteral("Boulangerie"), QStringLiteral("Technique")}));
-    ASSERT_GT(app.country_var->count(), 1);
-    EXPECT_EQ(app.country_var->itemText(0), QStringLiteral("Tous"));
-    EXPECT_GE(app.country_var->findText(QStringLiteral("Maroc")), 1);
+    ASSERT_GT(ui(app).country_var->count(), 1);
+    EXPECT_EQ(ui(app).country_var->itemText(0), QStringLiteral("Tous"));
+    EXPECT_GE(ui(app).country_var->findText(QStringLiteral("Maroc")), 1);
     // Values can only be chosen from the lists.
-    EXPECT_FALSE(app.country_var->isEditable());
-    EXPECT_FALSE(app.category_var->isEditable());
+    EXPECT_FALSE(ui(app).country_var->isEditable());
+    EXPECT_FALSE(ui(app).category_var->isEditable());
 
     const std::vector<std::pair<const char*, QString>> buttons = {
         {"recalc_button", QStringLiteral("\U0001F501 Recalculer quantités")},
@@ -133,9 +136,9 @@ TEST_F(SearchPanel, FiltersButtonsAndQuantityFieldAtStart) {
         EXPECT_EQ(b->text(), text);
     }
 
-    EXPECT_TRUE(app.qty_var->text().isEmpty());
-    EXPECT_EQ(app.qty_unit_label->text(), QStringLiteral("base"));
-    EXPECT_EQ(app.result_list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_TRUE(ui(app).qty_entry->text().isEmpty());
+    EXPECT_EQ(ui(app).qty_unit_label->text(), QStringLiteral("base"));
+    EXPECT_EQ(ui(app).result_list->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(SearchPanel, EachWelcomeExampleFindsItsRecipeOnLineZero) {
@@ -149,64 +152,64 @@ TEST_F(SearchPanel, EachWelcomeExampleFindsItsRecipeOnLineZero) {
     };
     for (const auto& [typed, title] : cases) {
         SCOPED_TRACE(typed.toStdString());
-        app.search_var->clear();
-        type_text(app.search_var, typed);
-        EXPECT_EQ(app.search_var->text(), typed);
+        ui(app).search_var->clear();
+        type_text(ui(app).search_var, typed);
+        EXPECT_EQ(ui(app).search_var->text(), typed);
         expect_results_state();
-        ASSERT_TRUE(app.current.has_value());
-        EXPECT_EQ(app.current->title, title);
-        EXPECT_TRUE(app.result_list->model()->index(0, 0).data().toString().contains(q(" \u2022 " + title + "  [")));
+        ASSERT_TRUE(app.selection().current().has_value());
+        EXPECT_EQ(app.selection().current()->title, title);
+        EXPECT_TRUE(ui(app).result_list->model()->index(0, 0).data().toString().contains(q(" \u2022 " + title + "  [")));
     }
 }
 
 TEST_F(SearchPanel, BlankQueryWithBothFiltersOffGivesTheWelcomeState) {
-    type_text(app.search_var, QStringLiteral("pain"));
+    type_text(ui(app).search_var, QStringLiteral("pain"));
     expect_results_state();
 
     // Erase the word, then type blanks only, the ideographic space included.
-    app.search_var->clear();
-    type_text(app.search_var, QString::fromStdU32String(U"   \u3000 "));
+    ui(app).search_var->clear();
+    type_text(ui(app).search_var, QString::fromStdU32String(U"   \u3000 "));
     expect_welcome_state();
 }
 
 TEST_F(SearchPanel, CountryWithBlankQueryListsThatCountrysRecipes) {
-    type_text(app.search_var, QStringLiteral("  "));
-    choose(app.country_var, QStringLiteral("Maroc"));
+    type_text(ui(app).search_var, QStringLiteral("  "));
+    choose(ui(app).country_var, QStringLiteral("Maroc"));
     expect_results_state();
-    ASSERT_EQ(app.result_list->model()->rowCount(), 3);
-    for (const ResultRow& r : app.rows) EXPECT_NE(r.country.find("Maroc"), std::string::npos) << r.title;
+    ASSERT_EQ(ui(app).result_list->model()->rowCount(), 3);
+    for (const ResultRow& r : ui(app).panel->rows()) EXPECT_NE(r.country.find("Maroc"), std::string::npos) << r.title;
     // An empty query ranks by country, then family, then title.
-    for (std::size_t i = 1; i < app.rows.size(); ++i) {
-        const ResultRow& a = app.rows[i - 1];
-        const ResultRow& b = app.rows[i];
+    for (std::size_t i = 1; i < ui(app).panel->rows().size(); ++i) {
+        const ResultRow& a = ui(app).panel->rows()[i - 1];
+        const ResultRow& b = ui(app).panel->rows()[i];
         EXPECT_LE(std::tie(a.country, a.category, a.title), std::tie(b.country, b.category, b.title));
     }
     bool has_tajine = false;
-    for (const ResultRow& r : app.rows) has_tajine = has_tajine || r.title == "Tajine d'agneau aux pruneaux";
+    for (const ResultRow& r : ui(app).panel->rows()) has_tajine = has_tajine || r.title == "Tajine d'agneau aux pruneaux";
     EXPECT_TRUE(has_tajine);
 }
 
 TEST_F(SearchPanel, FamilyTechniqueThenTousToutesBackToWelcome) {
-    choose(app.category_var, QStringLiteral("Technique"));
+    choose(ui(app).category_var, QStringLiteral("Technique"));
     expect_results_state();
-    EXPECT_EQ(app.result_list->model()->rowCount(), count_rows("category = 'Technique'"));
-    for (const ResultRow& r : app.rows) EXPECT_EQ(r.category, "Technique") << r.title;
+    EXPECT_EQ(ui(app).result_list->model()->rowCount(), count_rows("category = 'Technique'"));
+    for (const ResultRow& r : ui(app).panel->rows()) EXPECT_EQ(r.category, "Technique") << r.title;
 
-    choose(app.category_var, QStringLiteral("Toutes"));
+    choose(ui(app).category_var, QStringLiteral("Toutes"));
     expect_welcome_state();
 }
 
 TEST_F(SearchPanel, NoResultMessageLeavesTheQuantityFieldAlone) {
-    type_text(app.search_var, QStringLiteral("Pain d'épices traditionnel"));
+    type_text(ui(app).search_var, QStringLiteral("Pain d'épices traditionnel"));
     expect_results_state();
-    app.qty_entry->setText(QStringLiteral("3 à 4"));
+    ui(app).qty_entry->setText(QStringLiteral("3 à 4"));
 
     // One key release on the whole word: its first letters alone would find other recipes.
-    app.search_var->setText(QStringLiteral("zzzz"));
-    QTest::keyClick(app.search_var, Qt::Key_End);
+    ui(app).search_var->setText(QStringLiteral("zzzz"));
+    QTest::keyClick(ui(app).search_var, Qt::Key_End);
     expect_no_result_state();
-    EXPECT_EQ(app.qty_var->text(), QStringLiteral("3 à 4"));
-    EXPECT_EQ(app.qty_unit_label->text(), QStringLiteral("base"));
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("3 à 4"));
+    EXPECT_EQ(ui(app).qty_unit_label->text(), QStringLiteral("base"));
 }
 
 TEST_F(SearchPanel, KeysThatLeaveTheTextUnchangedStillRerunTheSearch) {
@@ -214,19 +217,19 @@ TEST_F(SearchPanel, KeysThatLeaveTheTextUnchangedStillRerunTheSearch) {
         {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Home", Qt::Key_Home},
         {"End", Qt::Key_End},   {"Shift", Qt::Key_Shift},
     };
-    type_text(app.search_var, QStringLiteral("pain"));
+    type_text(ui(app).search_var, QStringLiteral("pain"));
     expect_results_state();
-    ASSERT_GE(app.result_list->model()->rowCount(), 3);
+    ASSERT_GE(ui(app).result_list->model()->rowCount(), 3);
     const QStringList lines = list_lines();
 
     for (const auto& [name, key] : keys) {
         SCOPED_TRACE(name);
-        app.result_list->setCurrentIndex(app.result_list->model()->index(2, 0));  // the user picks another line: it is rendered
+        ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(2, 0));  // the user picks another line: it is rendered
         ASSERT_EQ(selected_row(), 2);
-        ASSERT_EQ(app.current->id, app.rows[2].id);
+        ASSERT_EQ(app.selection().current()->id, ui(app).panel->rows()[2].id);
 
-        QTest::keyClick(app.search_var, key);
-        EXPECT_EQ(app.search_var->text(), QStringLiteral("pain"));
+        QTest::keyClick(ui(app).search_var, key);
+        EXPECT_EQ(ui(app).search_var->text(), QStringLiteral("pain"));
         EXPECT_EQ(list_lines(), lines);
         expect_results_state();
     }
@@ -236,67 +239,67 @@ TEST_F(SearchPanel, SearchButtonRerunsTheSearchAndReselectsLineZero) {
     QPushButton* search = button("search_button");
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search->text(), QStringLiteral("\U0001F50E Rechercher"));
-    app.search_var->setText(QStringLiteral("tarte"));  // no key released: nothing ran yet
-    ASSERT_TRUE(app.rows.empty());
+    ui(app).search_var->setText(QStringLiteral("tarte"));  // no key released: nothing ran yet
+    ASSERT_TRUE(ui(app).panel->rows().empty());
 
     search->click();
     expect_results_state();
-    ASSERT_GE(app.result_list->model()->rowCount(), 2);
+    ASSERT_GE(ui(app).result_list->model()->rowCount(), 2);
     const QStringList lines = list_lines();
 
-    app.result_list->setCurrentIndex(app.result_list->model()->index(1, 0));
-    ASSERT_EQ(app.current->id, app.rows[1].id);
+    ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(1, 0));
+    ASSERT_EQ(app.selection().current()->id, ui(app).panel->rows()[1].id);
     search->click();
     EXPECT_EQ(list_lines(), lines);
     expect_results_state();
 }
 
 TEST_F(SearchPanel, ANewSearchNeverUsesALineOfThePreviousList) {
-    type_text(app.search_var, QStringLiteral("pain"));
-    ASSERT_GE(app.result_list->model()->rowCount(), 4);
-    app.result_list->setCurrentIndex(app.result_list->model()->index(3, 0));
+    type_text(ui(app).search_var, QStringLiteral("pain"));
+    ASSERT_GE(ui(app).result_list->model()->rowCount(), 4);
+    ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(3, 0));
 
-    app.search_var->clear();
-    type_text(app.search_var, QStringLiteral("Tarte Tatin"));
+    ui(app).search_var->clear();
+    type_text(ui(app).search_var, QStringLiteral("Tarte Tatin"));
     expect_results_state();
-    EXPECT_EQ(app.current->title, "Tarte Tatin");
+    EXPECT_EQ(app.selection().current()->title, "Tarte Tatin");
 }
 
 TEST_F(SearchPanel, EachSearchRendersExactlyOnce) {
-    QSignalSpy recipe_changes(app.recipe_text, &QPlainTextEdit::textChanged);
-    QSignalSpy steps_changes(app.steps_text, &QPlainTextEdit::textChanged);
+    QSignalSpy recipe_changes(ui(app).recipe_text, &QPlainTextEdit::textChanged);
+    QSignalSpy steps_changes(ui(app).steps_text, &QPlainTextEdit::textChanged);
 
     // One rendering must rewrite the pane exactly once; learn that count from a direct rendering.
-    app.search_var->setText(QStringLiteral("croissant"));
+    ui(app).search_var->setText(QStringLiteral("croissant"));
     button("search_button")->click();
-    ASSERT_FALSE(app.rows.empty());
+    ASSERT_FALSE(ui(app).panel->rows().empty());
     recipe_changes.clear();
     steps_changes.clear();
-    app.show_selected();
+    ui(app).recalculate();
     const qsizetype per_rendering = recipe_changes.count();
     ASSERT_GE(per_rendering, 1);
 
     const std::vector<std::pair<const char*, std::function<void()>>> triggers = {
         {"search button", [&] { button("search_button")->click(); }},
-        {"key release in the search field", [&] { QTest::keyClick(app.search_var, Qt::Key_End); }},
-        {"typed character", [&] { type_text(app.search_var, QStringLiteral("s")); }},
-        {"country chosen", [&] { choose(app.country_var, QStringLiteral("France")); }},
-        {"family chosen", [&] { choose(app.category_var, QStringLiteral("Pâtisserie")); }},
+        {"key release in the search field", [&] { QTest::keyClick(ui(app).search_var, Qt::Key_End); }},
+        {"typed character", [&] { type_text(ui(app).search_var, QStringLiteral("s")); }},
+        {"country chosen", [&] { choose(ui(app).country_var, QStringLiteral("France")); }},
+        {"family chosen", [&] { choose(ui(app).category_var, QStringLiteral("Pâtisserie")); }},
     };
     for (const auto& [name, trigger] : triggers) {
         SCOPED_TRACE(name);
         recipe_changes.clear();
         steps_changes.clear();
         trigger();
-        ASSERT_FALSE(app.rows.empty());
+        ASSERT_FALSE(ui(app).panel->rows().empty());
         EXPECT_EQ(recipe_changes.count(), per_rendering);
         EXPECT_EQ(steps_changes.count(), per_rendering);
     }
 
     // Text typed into a pane is replaced by the next search.
-    app.steps_text->setPlainText(QStringLiteral("notes of the user"));
+    ui(app).steps_text->setPlainText(QStringLiteral("notes of the user"));
     button("search_button")->click();
-    EXPECT_TRUE(app.steps_text->toPlainText().startsWith(q("Méthode détaillée - " + app.current->title)));
+    EXPECT_TRUE(ui(app).steps_text->toPlainText().startsWith(q("Méthode détaillée - " + app.selection().current()->title)));
 }
 
 TEST_F(SearchPanel, UnusualQueriesGiveAConsistentStateWithoutCrash) {
@@ -315,10 +318,10 @@ TEST_F(SearchPanel, UnusualQueriesGiveAConsistentStateWithoutCrash) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.search_var->setText(c.query);
-        QTest::keyClick(app.search_var, Qt::Key_End);
-        ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
-        if (app.rows.empty()) {
+        ui(app).search_var->setText(c.query);
+        QTest::keyClick(ui(app).search_var, Qt::Key_End);
+        ASSERT_EQ(ui(app).result_list->model()->rowCount(), static_cast<int>(ui(app).panel->rows().size()));
+        if (ui(app).panel->rows().empty()) {
             expect_no_result_state();
         } else {
             expect_results_state();
@@ -326,19 +329,19 @@ TEST_F(SearchPanel, UnusualQueriesGiveAConsistentStateWithoutCrash) {
     }
 
     // A query of marks only folds to nothing and lists the whole collection.
-    app.search_var->clear();
-    type_text(app.search_var, QString::fromStdU32String(U"\u0301"));
-    ASSERT_EQ(app.search_var->text(), QString::fromStdU32String(U"\u0301"));
+    ui(app).search_var->clear();
+    type_text(ui(app).search_var, QString::fromStdU32String(U"\u0301"));
+    ASSERT_EQ(ui(app).search_var->text(), QString::fromStdU32String(U"\u0301"));
     expect_results_state();
-    EXPECT_EQ(app.result_list->model()->rowCount(), count_rows("1"));
+    EXPECT_EQ(ui(app).result_list->model()->rowCount(), count_rows("1"));
 
     // Emoji typed at the keyboard, joined sequence included.
-    app.search_var->clear();
+    ui(app).search_var->clear();
     const QString emoji = QString::fromStdU32String(U"\U0001F355 \U0001F468\u200D\U0001F373");
-    type_text(app.search_var, emoji);
-    ASSERT_EQ(app.search_var->text(), emoji);
-    ASSERT_EQ(app.result_list->model()->rowCount(), static_cast<int>(app.rows.size()));
-    if (app.rows.empty()) {
+    type_text(ui(app).search_var, emoji);
+    ASSERT_EQ(ui(app).search_var->text(), emoji);
+    ASSERT_EQ(ui(app).result_list->model()->rowCount(), static_cast<int>(ui(app).panel->rows().size()));
+    if (ui(app).panel->rows().empty()) {
         expect_no_result_state();
     } else {
         expect_results_state();
@@ -351,18 +354,18 @@ TEST_F(SearchPanel, HundredThousandCharacterQuery) {
     words.truncate(100000 - 5);
 
     // A long query of words that the poultry recipes hold finds them.
-    app.search_var->setText(words);
-    QTest::keyClick(app.search_var, Qt::Key_End);
+    ui(app).search_var->setText(words);
+    QTest::keyClick(ui(app).search_var, Qt::Key_End);
     expect_results_state();
-    ASSERT_TRUE(app.current.has_value());
-    EXPECT_NE(app.current->title.find("oulet"), std::string::npos) << app.current->title;
+    ASSERT_TRUE(app.selection().current().has_value());
+    EXPECT_NE(app.selection().current()->title.find("oulet"), std::string::npos) << app.selection().current()->title;
 
     // The whole text counts: one word that no recipe holds, at its very end, finds nothing.
     const QString query = words + QStringLiteral(" zzzz");
     ASSERT_EQ(query.size(), 100000);
-    app.search_var->setText(query);
-    ASSERT_EQ(app.search_var->text().size(), 100000) << "the search field did not keep the whole query";
-    QTest::keyClick(app.search_var, Qt::Key_End);
+    ui(app).search_var->setText(query);
+    ASSERT_EQ(ui(app).search_var->text().size(), 100000) << "the search field did not keep the whole query";
+    QTest::keyClick(ui(app).search_var, Qt::Key_End);
     expect_no_result_state();
 }
 
@@ -374,22 +377,22 @@ namespace {
 TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
     testing::TempAppData appdata;
     App app(std::make_unique<RecordingDesktop>());
-    app.search_var->setText(QStringLiteral("pain"));
-    app.search_recipes();
-    ASSERT_FALSE(app.rows.empty());
+    ui(app).search_var->setText(QStringLiteral("pain"));
+    ui(app).search();
+    ASSERT_FALSE(ui(app).panel->rows().empty());
 
     // Another program takes the table away.
-    app.db->statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
-    EXPECT_NO_THROW(app.search_recipes());
-    EXPECT_EQ(app.result_list->model()->rowCount(), 0);
-    EXPECT_TRUE(app.rows.empty());
-    EXPECT_FALSE(app.current.has_value());
-    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.")));
+    app.store().statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
+    EXPECT_NO_THROW(ui(app).search());
+    EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
+    EXPECT_TRUE(ui(app).panel->rows().empty());
+    EXPECT_FALSE(app.selection().current().has_value());
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.")));
 
     // Once it is back, the next search works again.
-    app.db->statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
-    app.search_recipes();
-    EXPECT_GT(app.result_list->model()->rowCount(), 0);
+    app.store().statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
+    ui(app).search();
+    EXPECT_GT(ui(app).result_list->model()->rowCount(), 0);
 }
 
 }  // namespace

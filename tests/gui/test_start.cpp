@@ -16,7 +16,7 @@
 #include "recipes/recipe_db.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/recording_desktop.h"
 #include "ui/start.h"
 
 namespace {

@@ -37,9 +37,12 @@
 #include "photos/picture_canvas.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
+#include "support/window_parts.h"
+#include "support/recording_desktop.h"
 
 namespace {
+
+using cuivrelle::testing::ui;
 
 using cuivrelle::Anchor;
 using cuivrelle::App;
@@ -57,7 +60,7 @@ protected:
     App app{std::make_unique<RecordingDesktop>()};
 
     RecordingDesktop& desktop() { return static_cast<RecordingDesktop&>(app.desktop()); }
-    QAbstractItemView* list() { return app.result_list; }
+    QAbstractItemView* list() { return ui(app).result_list; }
     QSplitter* split() { return app.findChild<QSplitter*>(QStringLiteral("split")); }
 
     // The window as it opens where the platform has no maximised state: 1450 x 900, shown, active.
@@ -70,14 +73,14 @@ protected:
         app.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
         ASSERT_EQ(app.size(), QSize(1450, 900));
-        app.search_var->setFocus();
+        ui(app).search_var->setFocus();
         QApplication::processEvents();
     }
 
     // Types a query into the search field key by key, as the cook does.
     void type_query(const QString& text) {
-        app.search_var->setFocus();
-        type_text(app.search_var, text);
+        ui(app).search_var->setFocus();
+        type_text(ui(app).search_var, text);
         QApplication::processEvents();
     }
 
@@ -104,7 +107,7 @@ protected:
     }
 
     std::string card_quantity() {
-        for (const CardItem& item : app.canvas->card().items) {
+        for (const CardItem& item : ui(app).canvas->card().items) {
             if (item.kind == ItemKind::Text && item.anchor == Anchor::Left) return item.text;
         }
         return "<no quantity on the card>";
@@ -152,7 +155,7 @@ TEST_F(WindowUse, SplitGivesEachSideItsWidthThenSharesTheRestOneToFour) {
 
     // What the sides ask for: the panel with its hint at 330 px, the notebook its four tab labels.
     const int left_asks = split()->widget(0)->sizeHint().width();
-    const int right_asks = app.notebook->tabBar()->sizeHint().width();
+    const int right_asks = ui(app).notebook->tabBar()->sizeHint().width();
     EXPECT_GE(left_asks, 330 + 2 * 14);
     const int avail = left_width() + right_width();
     EXPECT_EQ(left_width(), left_asks + (avail - left_asks - right_asks) / 5);
@@ -191,7 +194,7 @@ TEST_F(WindowUse, DividerDragsAndTheDraggedShareStaysThroughResizes) {
 }
 
 TEST_F(WindowUse, TabSideNeverNarrowerThanItsFourTabLabels) {
-    QTabBar* tabs = app.notebook->tabBar();
+    QTabBar* tabs = ui(app).notebook->tabBar();
     const auto expect_tabs_whole = [&] {
         EXPECT_GE(tabs->width(), tabs->sizeHint().width());
         for (int i = 0; i < tabs->count(); ++i) {
@@ -217,8 +220,8 @@ TEST_F(WindowUse, ClickInTheEmptyAreaKeepsTheSelectionAndTheQuantityFieldWorks) 
     ASSERT_EQ(line_count(), 3);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centre_of(1));
     ASSERT_EQ(selected_rows(), std::vector<int>{1});
-    const std::string title = app.rows[1].title;
-    ASSERT_EQ(app.current->title, title);
+    const std::string title = ui(app).panel->rows()[1].title;
+    ASSERT_EQ(app.selection().current()->title, title);
 
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, empty_area());
     EXPECT_EQ(selected_rows(), std::vector<int>{1});
@@ -236,13 +239,13 @@ TEST_F(WindowUse, ClickInTheEmptyAreaKeepsTheSelectionAndTheQuantityFieldWorks) 
     EXPECT_EQ(selected_rows(), std::vector<int>{1});
 
     // The wanted quantity and the button still re-render the selected recipe.
-    app.qty_entry->setFocus();
-    QTest::keyClick(app.qty_entry, Qt::Key_End);
-    type_text(app.qty_entry, QStringLiteral("5"));
-    EXPECT_NE(card_quantity().find(app.qty_var->text().toStdString()), std::string::npos) << card_quantity();
-    app.recipe_text->setPlainText(QStringLiteral("notes"));
+    ui(app).qty_entry->setFocus();
+    QTest::keyClick(ui(app).qty_entry, Qt::Key_End);
+    type_text(ui(app).qty_entry, QStringLiteral("5"));
+    EXPECT_NE(card_quantity().find(ui(app).qty_entry->text().toStdString()), std::string::npos) << card_quantity();
+    ui(app).recipe_text->setPlainText(QStringLiteral("notes"));
     app.findChild<QPushButton*>(QStringLiteral("recalc_button"))->click();
-    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QString::fromStdString(title)));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QString::fromStdString(title)));
 }
 
 TEST_F(WindowUse, CtrlClickKeepsTheSelectedLineAndStillChoosesAnother) {
@@ -260,7 +263,7 @@ TEST_F(WindowUse, CtrlClickKeepsTheSelectedLineAndStillChoosesAnother) {
 
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier, centre_of(2));
     EXPECT_EQ(selected_rows(), std::vector<int>{2});
-    EXPECT_EQ(app.current->title, app.rows[2].title);
+    EXPECT_EQ(app.selection().current()->title, ui(app).panel->rows()[2].title);
 }
 
 // --- Keyboard paths -------------------------------------------------------------------------------
@@ -273,33 +276,35 @@ TEST_F(WindowUse, DownOrEnterInTheSearchFieldGoesOnToTheResults) {
     for (const Case c :
          {Case{Qt::Key_Down, {}}, Case{Qt::Key_Return, {}}, Case{Qt::Key_Enter, Qt::KeypadModifier}}) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
-        app.search_var->setFocus();
-        app.search_var->setText(QStringLiteral("maroc"));  // no key released yet: nothing searched
-        app.show_welcome_screen();
-        QTest::keyClick(app.search_var, c.key, c.modifiers);
+        ui(app).search_var->setFocus();
+        ui(app).search_var->clear();
+        ui(app).search();  // the welcome: no results
+        ui(app).search_var->setText(QStringLiteral("maroc"));  // no key released yet: nothing searched
+        ASSERT_EQ(line_count(), 0);
+        QTest::keyClick(ui(app).search_var, c.key, c.modifiers);
         QApplication::processEvents();
         EXPECT_EQ(line_count(), 3) << "the key release ran the search";
         EXPECT_EQ(QApplication::focusWidget(), list());
         EXPECT_EQ(selected_rows(), std::vector<int>{0});
-        ASSERT_TRUE(app.current.has_value());
-        EXPECT_EQ(app.current->title, app.rows[0].title);
+        ASSERT_TRUE(app.selection().current().has_value());
+        EXPECT_EQ(app.selection().current()->title, ui(app).panel->rows()[0].title);
         // The next Down goes on in the list.
         QTest::keyClick(list(), Qt::Key_Down);
         EXPECT_EQ(selected_rows(), std::vector<int>{1});
-        EXPECT_EQ(app.current->title, app.rows[1].title);
+        EXPECT_EQ(app.selection().current()->title, ui(app).panel->rows()[1].title);
     }
 
     // Without any result the focus stays in the field, where the cook corrects the query.
-    app.search_var->setFocus();
-    app.search_var->setText(QStringLiteral("zzzz"));
-    QTest::keyClick(app.search_var, Qt::Key_Down);
+    ui(app).search_var->setFocus();
+    ui(app).search_var->setText(QStringLiteral("zzzz"));
+    QTest::keyClick(ui(app).search_var, Qt::Key_Down);
     EXPECT_EQ(line_count(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), app.search_var);
+    EXPECT_EQ(QApplication::focusWidget(), ui(app).search_var);
 }
 
 TEST_F(WindowUse, ArrowHomeEndAndPageKeysInTheListShowTheRecipe) {
-    app.country_var->setCurrentIndex(app.country_var->findText(QStringLiteral("France")));
-    emit app.country_var->activated(app.country_var->currentIndex());
+    ui(app).country_var->setCurrentIndex(ui(app).country_var->findText(QStringLiteral("France")));
+    emit ui(app).country_var->activated(ui(app).country_var->currentIndex());
     const int count = line_count();
     ASSERT_GT(count, 20) << "a list longer than one page";
     list()->setFocus();
@@ -326,10 +331,10 @@ TEST_F(WindowUse, ArrowHomeEndAndPageKeysInTheListShowTheRecipe) {
         ASSERT_EQ(rows.size(), 1U);
         EXPECT_EQ(rows[0], list()->currentIndex().row()) << "the cursor and the selection part";
         EXPECT_NE(rows[0], previous) << "the key did not move";
-        ASSERT_TRUE(app.current.has_value());
-        EXPECT_EQ(app.current->title, app.rows[static_cast<std::size_t>(rows[0])].title);
+        ASSERT_TRUE(app.selection().current().has_value());
+        EXPECT_EQ(app.selection().current()->title, ui(app).panel->rows()[static_cast<std::size_t>(rows[0])].title);
         EXPECT_TRUE(
-            app.recipe_text->toPlainText().startsWith(QString::fromStdString(app.current->title) + "\n"));
+            ui(app).recipe_text->toPlainText().startsWith(QString::fromStdString(app.selection().current()->title) + "\n"));
         previous = rows[0];
     }
     QTest::keyClick(list(), Qt::Key_End);
@@ -338,9 +343,9 @@ TEST_F(WindowUse, ArrowHomeEndAndPageKeysInTheListShowTheRecipe) {
 
 TEST_F(WindowUse, TabAndShiftTabLeaveTheTextPanes) {
     type_query(QStringLiteral("maroc"));
-    for (QPlainTextEdit* pane : {app.recipe_text, app.steps_text, app.shop_text}) {
+    for (QPlainTextEdit* pane : {ui(app).recipe_text, ui(app).steps_text, ui(app).shop_text}) {
         SCOPED_TRACE(pane->objectName().toStdString());
-        app.notebook->setCurrentWidget(pane->parentWidget()->parentWidget());
+        ui(app).notebook->setCurrentWidget(pane->parentWidget()->parentWidget());
         const QString text = pane->toPlainText();
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             pane->setFocus();
@@ -352,35 +357,35 @@ TEST_F(WindowUse, TabAndShiftTabLeaveTheTextPanes) {
             EXPECT_EQ(pane->toPlainText(), text) << "a tab was typed into the pane";
         }
     }
-    app.notebook->setCurrentIndex(0);
+    ui(app).notebook->setCurrentIndex(0);
 }
 
 TEST_F(WindowUse, CtrlFGoesToTheSearchFieldWithItsTextSelected) {
     type_query(QStringLiteral("maroc"));
-    for (QWidget* from : std::vector<QWidget*>{app.recipe_text, list(), app.qty_entry}) {
+    for (QWidget* from : std::vector<QWidget*>{ui(app).recipe_text, list(), ui(app).qty_entry}) {
         SCOPED_TRACE(from->objectName().toStdString());
         from->setFocus();
         QTest::keyClick(from, Qt::Key_F, Qt::ControlModifier);
         QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), app.search_var);
-        EXPECT_EQ(app.search_var->selectedText(), QStringLiteral("maroc"));
+        EXPECT_EQ(QApplication::focusWidget(), ui(app).search_var);
+        EXPECT_EQ(ui(app).search_var->selectedText(), QStringLiteral("maroc"));
     }
     // Typing then replaces the query.
-    type_text(app.search_var, QStringLiteral("tajine"));
-    EXPECT_EQ(app.search_var->text(), QStringLiteral("tajine"));
+    type_text(ui(app).search_var, QStringLiteral("tajine"));
+    EXPECT_EQ(ui(app).search_var->text(), QStringLiteral("tajine"));
 }
 
 TEST_F(WindowUse, CtrlEExportsTheCurrentRecipeFromAnyField) {
     // No recipe yet: the export says so, from the search field too.
-    QTest::keyClick(app.search_var, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(ui(app).search_var, Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(desktop().messages.size(), 1U);
     EXPECT_EQ(desktop().messages[0].title, QStringLiteral("Export"));
     EXPECT_EQ(desktop().messages[0].text, CHOOSE_FIRST);
     EXPECT_TRUE(desktop().save_requests.empty());
 
     type_query(QStringLiteral("maroc"));
-    const QString expected_name = QString::fromStdString(app.current->title);
-    for (QWidget* from : std::vector<QWidget*>{app.search_var, list(), app.recipe_text, app.qty_entry}) {
+    const QString expected_name = QString::fromStdString(app.selection().current()->title);
+    for (QWidget* from : std::vector<QWidget*>{ui(app).search_var, list(), ui(app).recipe_text, ui(app).qty_entry}) {
         SCOPED_TRACE(from->objectName().toStdString());
         from->setFocus();
         const std::size_t before = desktop().save_requests.size();
@@ -389,7 +394,7 @@ TEST_F(WindowUse, CtrlEExportsTheCurrentRecipeFromAnyField) {
         EXPECT_TRUE(desktop().save_requests.back().suggested_name.endsWith(QStringLiteral(".pdf")));
         EXPECT_EQ(desktop().save_requests.back().default_suffix, QStringLiteral("pdf"));
     }
-    EXPECT_EQ(app.search_var->text(), QStringLiteral("maroc")) << "the shortcut typed nothing into the field";
+    EXPECT_EQ(ui(app).search_var->text(), QStringLiteral("maroc")) << "the shortcut typed nothing into the field";
     EXPECT_EQ(desktop().messages.size(), 1U);  // the answer was "cancel": nothing more is said
 }
 
@@ -418,8 +423,8 @@ TEST_F(WindowUse, MenusOpenWithAltAndTheirMnemonicLetter) {
         }
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(QKeySequence::mnemonic(menu->title()), QKeySequence(Qt::ALT | c.key));
-        app.search_var->setFocus();
-        QTest::keyClick(app.search_var, c.key, Qt::AltModifier);
+        ui(app).search_var->setFocus();
+        QTest::keyClick(ui(app).search_var, c.key, Qt::AltModifier);
         QApplication::processEvents();
         EXPECT_TRUE(menu->isVisible());
         menu->close();
@@ -431,7 +436,7 @@ TEST_F(WindowUse, MenusOpenWithAltAndTheirMnemonicLetter) {
 
 TEST_F(WindowUse, ACutLineShowsWholeInItsTooltipAndAWholeLineHasNone) {
     drag_divider(-2000);  // the panel as narrow as it goes
-    app.country_var->setCurrentIndex(app.country_var->findText(QStringLiteral("Tous")));
+    ui(app).country_var->setCurrentIndex(ui(app).country_var->findText(QStringLiteral("Tous")));
     type_query(QStringLiteral("a"));
     ASSERT_GT(line_count(), 10);
     const int margin = list()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list()) + 1;
@@ -476,7 +481,7 @@ TEST_F(WindowUse, QtsOwnTextsAreFrench) {
               QStringLiteral("Dossier"));
 
     // The fields' context menus.
-    std::unique_ptr<QMenu> menu(app.search_var->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(ui(app).search_var->createStandardContextMenu());
     QStringList entries;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator())
@@ -490,17 +495,17 @@ TEST_F(WindowUse, QtsOwnTextsAreFrench) {
 
 TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     type_query(QStringLiteral("maroc"));
-    ASSERT_TRUE(app.current.has_value());
+    ASSERT_TRUE(app.selection().current().has_value());
 
     // Another program takes the table away; the next key release searches.
-    app.db->statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
-    type_text(app.search_var, QStringLiteral(" "));
+    app.store().statement("ALTER TABLE recipes RENAME TO recipes_elsewhere").exec();
+    type_text(ui(app).search_var, QStringLiteral(" "));
     EXPECT_EQ(line_count(), 0);
-    EXPECT_TRUE(app.rows.empty());
-    EXPECT_FALSE(app.current.has_value());
-    const QString message = app.recipe_text->toPlainText();
-    EXPECT_EQ(app.steps_text->toPlainText(), message);
-    EXPECT_EQ(app.shop_text->toPlainText(), message);
+    EXPECT_TRUE(ui(app).panel->rows().empty());
+    EXPECT_FALSE(app.selection().current().has_value());
+    const QString message = ui(app).recipe_text->toPlainText();
+    EXPECT_EQ(ui(app).steps_text->toPlainText(), message);
+    EXPECT_EQ(ui(app).shop_text->toPlainText(), message);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.\n")))
         << message.toStdString();
     EXPECT_TRUE(
@@ -513,8 +518,8 @@ TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     EXPECT_EQ(card_quantity().find("Quantité"), std::string::npos) << card_quantity();
 
     // The commands that need a recipe say that none is chosen.
-    QTest::keyClick(app.search_var, Qt::Key_E, Qt::ControlModifier);
-    app.show_expected_photo_name();
+    QTest::keyClick(ui(app).search_var, Qt::Key_E, Qt::ControlModifier);
+    ui(app).photos->show_expected_photo_name();
     ASSERT_EQ(desktop().messages.size(), 2U);
     EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(desktop().messages[0].title, QStringLiteral("Export"));
@@ -524,17 +529,17 @@ TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     EXPECT_TRUE(desktop().save_requests.empty());
 
     // The table is back: the next key release lists the results again.
-    app.db->statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
-    QTest::keyClick(app.search_var, Qt::Key_Backspace);
+    app.store().statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();
+    QTest::keyClick(ui(app).search_var, Qt::Key_Backspace);
     EXPECT_EQ(line_count(), 3);
-    ASSERT_TRUE(app.current.has_value());
-    EXPECT_TRUE(app.recipe_text->toPlainText().startsWith(QString::fromStdString(app.rows[0].title)));
+    ASSERT_TRUE(app.selection().current().has_value());
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QString::fromStdString(ui(app).panel->rows()[0].title)));
 }
 
 // --- The theme's details ------------------------------------------------------------------------------
 
 TEST_F(WindowUse, DropDownPopupHighlightsItsCurrentItemInAmber) {
-    for (QComboBox* box : {app.country_var, app.category_var}) {
+    for (QComboBox* box : {ui(app).country_var, ui(app).category_var}) {
         SCOPED_TRACE(box->objectName().toStdString());
         box->showPopup();
         QApplication::processEvents();
@@ -556,8 +561,8 @@ TEST_F(WindowUse, DropDownPopupHighlightsItsCurrentItemInAmber) {
 }
 
 TEST_F(WindowUse, QuantityFieldHasTheSearchFieldsFont) {
-    EXPECT_EQ(app.qty_entry->font(), app.search_var->font());
-    EXPECT_EQ(app.qty_entry->font().pointSize(), 12);
+    EXPECT_EQ(ui(app).qty_entry->font(), ui(app).search_var->font());
+    EXPECT_EQ(ui(app).qty_entry->font().pointSize(), 12);
 }
 
 }  // namespace
