@@ -248,7 +248,7 @@ Recipe normalized_own_recipe(Recipe r) {
     r.shopping = built.shopping;
     r.yield_type = built.yield_type;
     // A huge amount would not fit the piece count; the amount check refuses it anyway.
-    r.piece_count = 0;
+    r.piece_count = (std::isfinite(r.base_amount) && std::fabs(r.base_amount) < 1e15) ? built.piece_count : 0;
     return r;
 }
 

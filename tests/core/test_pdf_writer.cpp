@@ -800,12 +800,12 @@ TEST_F(PdfReaders, ReadSeveralPagesBackInOrder) {
     EXPECT_EQ(pdf_text_pages(pdf), expected);
 }
 
-// The words of a text read back, in order.
+// The words of a text, in order: what stands between white space.
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     for (const char c : text) {
-        if (c == ' ' || c == '\n' || c == '\f') {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
             if (!word.empty()) words.push_back(word);
             word.clear();
         } else {
@@ -816,14 +816,9 @@ std::vector<std::string> words_of(const std::string& text) {
     return words;
 }
 
-// The words of an export text, in order, as the PDF shows them.
-std::vector<std::string> shown_words(const std::string& text) {
-    std::string shown;
-    for (const std::u32string& line : pdf_lines(text))
-        shown += cuivrelle::encode_utf8(winansi_shown(line)) + "\n";
-    return words_of(shown);
-}
-
+// Every built-in recipe holds only characters of the PDF's font and no word longer than a line, so
+// its file reads back with the words of its export text, each whole and in order, whatever lines
+// they were put on.
 TEST_F(PdfReaders, EveryBuiltInRecipeReadsBackWithItsWordsWhole) {
     bool croissants = false;
     bool pain_d_epices = false;
@@ -838,18 +833,26 @@ TEST_F(PdfReaders, EveryBuiltInRecipeReadsBackWithItsWordsWhole) {
         int status = 0;
         const std::string read = run("pdftotext -layout -enc UTF-8 " + quoted(pdf) + " - 2>&1", status);
         ASSERT_EQ(status, 0) << read;
-        // Page numbers are the only words the text did not hold.
-        std::vector<std::string> words = words_of(read);
-        const std::size_t pages = layout_pages(text).size();
-        if (pages > 1) {
-            for (std::size_t n = pages; n >= 1; --n) {
-                const std::vector<std::string> foot = {"Page", std::to_string(n), "/", std::to_string(pages)};
-                const auto at = std::find_end(words.begin(), words.end(), foot.begin(), foot.end());
-                ASSERT_NE(at, words.end()) << "no foot on page " << n;
-                words.erase(at, at + 4);
+        // The reader ends every page with a form feed.
+        std::vector<std::string> pages = split(read, '\f');
+        ASSERT_FALSE(pages.empty());
+        ASSERT_EQ(pages.back(), "") << "no form feed after the last page";
+        pages.pop_back();
+        ASSERT_FALSE(pages.empty());
+        // Page numbers are the only words the text did not hold: on each page, when there are several.
+        std::vector<std::string> words;
+        for (std::size_t n = 1; n <= pages.size(); ++n) {
+            std::vector<std::string> page = words_of(pages[n - 1]);
+            if (pages.size() > 1) {
+                const std::vector<std::string> foot = {"Page", std::to_string(n), "/",
+                                                       std::to_string(pages.size())};
+                const auto at = std::find_end(page.begin(), page.end(), foot.begin(), foot.end());
+                ASSERT_NE(at, page.end()) << "no foot on page " << n;
+                page.erase(at, at + 4);
             }
+            words.insert(words.end(), page.begin(), page.end());
         }
-        EXPECT_EQ(words, shown_words(text));
+        EXPECT_EQ(words, words_of(text));
     }
     EXPECT_TRUE(croissants && pain_d_epices);
 }

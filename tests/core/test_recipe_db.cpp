@@ -208,7 +208,8 @@ const BuiltinEdit BUILTIN_EDITS[] = {
     {"yield type pieces to personnes", 5, "yield_type='personnes'"},
     {"yield type with a tail", 6, "yield_type=yield_type || 's'"},
     {"ingredients with a tail", 7, "ingredients=ingredients || char(10) || '1 pincée de sel'"},
-    {"ingredients less their last character", 8, "ingredients=substr(ingredients, 1, length(ingredients) - 1)"},
+    {"ingredients less their last character", 8,
+     "ingredients=substr(ingredients, 1, length(ingredients) - 1)"},
     {"steps with a tail", 9, "steps=steps || ' Servir chaud.'"},
     {"steps with one more character", 10, "steps=steps || '.'"},
     {"tips with a tail", 11, "tips=tips || ' Bon appétit !'"},
@@ -237,7 +238,8 @@ TEST(RecipeStore, NextStartRestoresEveryEditedFieldOfABuiltInRow) {
         // Each edit changed its row, so that the start has something to restore.
         SQLite::Database file(appdata.db_file().string());
         for (const BuiltinEdit& edit : BUILTIN_EDITS) {
-            SQLite::Statement row(file, std::string(SELECT_ALL_ROWS) + " WHERE id=" + std::to_string(edit.id));
+            SQLite::Statement row(file,
+                                  std::string(SELECT_ALL_ROWS) + " WHERE id=" + std::to_string(edit.id));
             ASSERT_TRUE(row.executeStep()) << edit.what;
             EXPECT_NE(RecipeDB::row_to_dict(row), with_id(RECIPES[edit.id - 1], edit.id)) << edit.what;
         }

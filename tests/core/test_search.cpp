@@ -141,11 +141,14 @@ TEST_F(Search, WordsMatchInsideLongerWordsAndAcrossTexts) {
 TEST_F(Search, ForeignRowsAndBadValuesAreSearched) {
     testing::TempAppData appdata;
     RecipeDB db;
-    db.statement(
-        "INSERT INTO recipes(title, country, category, keywords) VALUES('Tourte de tante Lucie', 'France',"
-        " 'Cuisine', 'tourte lucie');"
-        "INSERT INTO recipes(title, country, category) VALUES(NULL, NULL, NULL);"
-        "INSERT INTO recipes(title, country) VALUES(CAST(X'4C7563FF' AS TEXT), 'France');").exec();
+    // A statement runs one SQL statement only: one each.
+    for (const char* sql :
+         {"INSERT INTO recipes(title, country, category, keywords) VALUES('Tourte de tante Lucie', 'France',"
+          " 'Cuisine', 'tourte lucie')",
+          "INSERT INTO recipes(title, country, category) VALUES(NULL, NULL, NULL)",
+          "INSERT INTO recipes(title, country) VALUES(CAST(X'4C7563FF' AS TEXT), 'France')"}) {
+        db.statement(sql).exec();
+    }
     const auto found = db.search("tante lucie");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().title, "Tourte de tante Lucie");

@@ -102,13 +102,18 @@ TEST(WantedQuantity, RecalculatedLineUsesTheFrenchDisplayAndTheUnit) {
         const char* wanted;
         const char* line;
     } cases[] = {
-        {"croissants", 12, "24", "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)"},
-        {"croissants", 12, "4.50", "Quantités recalculées pour 4,5 croissants (recette de base : 12 croissants)"},
+        {"croissants", 12, "24",
+         "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)"},
+        {"croissants", 12, "4.50",
+         "Quantités recalculées pour 4,5 croissants (recette de base : 12 croissants)"},
         {"croissants", 12, "2", "Quantités recalculées pour 2 croissants (recette de base : 12 croissants)"},
-        {"croissants", 12, "1,99", "Quantités recalculées pour 1,99 croissant (recette de base : 12 croissants)"},
-        {"croissants", 12, "1,5", "Quantités recalculées pour 1,5 croissant (recette de base : 12 croissants)"},
+        {"croissants", 12, "1,99",
+         "Quantités recalculées pour 1,99 croissant (recette de base : 12 croissants)"},
+        {"croissants", 12, "1,5",
+         "Quantités recalculées pour 1,5 croissant (recette de base : 12 croissants)"},
         {"croissants", 12, "1", "Quantités recalculées pour 1 croissant (recette de base : 12 croissants)"},
-        {"croissants", 12, "0,5", "Quantités recalculées pour 0,5 croissant (recette de base : 12 croissants)"},
+        {"croissants", 12, "0,5",
+         "Quantités recalculées pour 0,5 croissant (recette de base : 12 croissants)"},
         {"parts", 6, "8", "Quantités recalculées pour 8 parts (recette de base : 6 parts)"},
         {"parts", 6, "2", "Quantités recalculées pour 2 parts (recette de base : 6 parts)"},
         {"parts", 6, "1", "Quantités recalculées pour 1 part (recette de base : 6 parts)"},
@@ -118,7 +123,8 @@ TEST(WantedQuantity, RecalculatedLineUsesTheFrenchDisplayAndTheUnit) {
         {"personne", 1, "4", "Quantités recalculées pour 4 personnes (recette de base : 1 personne)"},
         {"personne", 1, "2", "Quantités recalculées pour 2 personnes (recette de base : 1 personne)"},
         {"g de pâte", 500, "1", "Quantités recalculées pour 1 g de pâte (recette de base : 500 g de pâte)"},
-        {"L de crème", 500, "1", "Quantités recalculées pour 1 L de crème (recette de base : 500 L de crème)"},
+        {"L de crème", 500, "1",
+         "Quantités recalculées pour 1 L de crème (recette de base : 500 L de crème)"},
         {"L de crème", 1, "2", "Quantités recalculées pour 2 L de crème (recette de base : 1 L de crème)"},
         {"", 12, "24", "Quantités recalculées pour 24 (recette de base : 12)"},
     };
@@ -218,7 +224,8 @@ TEST(ScaledSheets, IngredientsAndShoppingFollowTheRestStaysStored) {
     const std::string stored_recipe =
         RECIPE_SHEET_HEAD +
         "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" + RECIPE_SHEET_TAIL;
-    const std::string stored_shopping = SHOPPING_SHEET_HEAD + "\nFarine T45, lait, 1 œuf" + SHOPPING_SHEET_TAIL;
+    const std::string stored_shopping =
+        SHOPPING_SHEET_HEAD + "\nFarine T45, lait, 1 œuf" + SHOPPING_SHEET_TAIL;
     EXPECT_EQ(recipe_sheet_text(r), stored_recipe);
     EXPECT_EQ(recipe_sheet_text(r, std::nullopt), stored_recipe);
     EXPECT_EQ(shopping_sheet_text(r), stored_shopping);
@@ -234,9 +241,9 @@ TEST(ScaledExport, HoldsTheScaledListsUnderTheirLine) {
                   EXPORT_HEAD + c.line + "\n" + c.ingredients + EXPORT_MIDDLE + c.line + "\n" + c.shopping);
     }
 
-    const std::string stored = EXPORT_HEAD +
-                               "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" +
-                               EXPORT_MIDDLE + "Farine T45, lait, 1 œuf";
+    const std::string stored =
+        EXPORT_HEAD + "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" +
+        EXPORT_MIDDLE + "Farine T45, lait, 1 œuf";
     EXPECT_EQ(build_export_text(r), stored);
     EXPECT_EQ(build_export_text(r, std::nullopt), stored);
 }
