@@ -101,6 +101,45 @@ TEST(PaneText, LongParagraphsAreCutIntoPartsThatKeepEveryCharacter) {
     }
 }
 
+// A letter followed by marks outside the basic plane (variation selectors, two code units each) is one
+// character that no line may break: past the limit it is cut between two marks, one unit short of the
+// limit when the limit falls inside a mark.
+TEST(PaneText, ALetterWithMarksOfTwoUnitsIsCutBetweenTwoMarks) {
+    const QString mark = QStringLiteral("\U000E0100");
+    const QString e = QStringLiteral("e");
+    const QString accented_e = QStringLiteral("e\u0301");
+    struct Case {
+        const char* what;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"the limit inside a mark", e + mark.repeated(20),
+         e + mark.repeated(4) + QStringLiteral("\n") + mark.repeated(5) + QStringLiteral("\n") +
+             mark.repeated(5) + QStringLiteral("\n") + mark.repeated(5) + QStringLiteral("\n") + mark},
+        {"the limit between two marks", accented_e + mark.repeated(20),
+         accented_e + mark.repeated(4) + QStringLiteral("\n") + mark.repeated(5) + QStringLiteral("\n") +
+             mark.repeated(5) + QStringLiteral("\n") + mark.repeated(5) + QStringLiteral("\n") + mark},
+        {"after a short line", QStringLiteral("Titre\n") + e + mark.repeated(6),
+         QStringLiteral("Titre\n") + e + mark.repeated(4) + QStringLiteral("\n") + mark.repeated(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pane_text(c.text, 10), c.shown);
+    }
+    // At the panes' own limit: the first part is 9999 code units, and no part starts inside a mark.
+    const QString long_letter = e + mark.repeated(15000);
+    const QString shown = pane_text(long_letter);
+    EXPECT_TRUE(only_line_feeds_added(long_letter, shown));
+    EXPECT_EQ(shown.indexOf(QLatin1Char('\n')), 9999);
+    for (const QStringView part : QStringView(shown).split(QLatin1Char('\n'))) {
+        ASSERT_FALSE(part.isEmpty());
+        EXPECT_LE(part.size(), 10000);
+        EXPECT_FALSE(part.front().isLowSurrogate()) << part.size();
+        EXPECT_FALSE(part.back().isHighSurrogate()) << part.size();
+    }
+}
+
 TEST(SetPaneText, TheSameLongTextAgainIsNotLaidOutAnewAndAnyOtherChangeIsWrittenOver) {
     QPlainTextEdit pane;
     pane.resize(300, 100);
@@ -138,6 +177,30 @@ TEST(ListLineText, LongLinesEndWithAnEllipsisAndShortOnesStay) {
     // A letter with its marks is kept or dropped whole.
     EXPECT_EQ(cuivrelle::list_line_text(QString(999, QChar('a')) + QStringLiteral("e\u0301\u0301"), 1000),
               QString(999, QChar('a')) + QChar(0x2026));
+}
+
+// One character longer than the limit (a letter with marks of two code units each) is cut after the
+// last whole mark that fits.
+TEST(ListLineText, ALetterWithMarksOfTwoUnitsIsCutBeforeTheMarkThatDoesNotFit) {
+    const QString mark = QStringLiteral("\U000E0100");
+    const QChar ellipsis(0x2026);
+    struct Case {
+        const char* what;
+        QString line;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"the limit inside a mark", QStringLiteral("e") + mark.repeated(600),
+         QStringLiteral("e") + mark.repeated(499) + ellipsis},
+        {"the limit between two marks", QStringLiteral("e\u0301") + mark.repeated(600),
+         QStringLiteral("e\u0301") + mark.repeated(499) + ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cuivrelle::list_line_text(c.line, 1000), c.shown);
+    }
+    EXPECT_EQ(cuivrelle::list_line_text(QStringLiteral("e") + mark.repeated(6), 6),
+              QStringLiteral("e") + mark.repeated(2) + ellipsis);
 }
 
 // A store holding the built-in recipes and the rows added here.
@@ -250,10 +313,31 @@ TEST_F(LongRow, MegabyteTitleFillsThePanesAndTheWindowAnswersTheNextKey) {
     QApplication::processEvents();
     ui(*app).recipe_text->viewport()->repaint();
     EXPECT_LT(clock.elapsed(), GENEROUS_MS);
-    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::recipe_sheet_text(shown)),
-                                      ui(*app).recipe_text->toPlainText()));
-    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::method_sheet_text(shown)),
-                                      ui(*app).steps_text->toPlainText()));
+
+    // The title's 1 048 576 letters have no place to break: parts of 10 000, the rest on the last.
+    const QString part = QString(10000, QChar('T')) + QLatin1Char('\n');
+    EXPECT_EQ(
+        ui(*app).recipe_text->toPlainText(),
+        part.repeated(104) + QString(8576, QChar('T')) +
+            QStringLiteral("\nPays : France\nRégion : Bretagne\nCatégorie : Cuisine / Plat\n"
+                           "Difficulté : Facile\nTemps : 1 h\nQuantité : 4\n\nINGRÉDIENTS\n250 g farine\n\n"
+                           "CONSEILS\nServir chaud."));
+    // The method's first line starts with 20 units before the title: its first part holds 9 980 letters.
+    EXPECT_EQ(ui(*app).steps_text->toPlainText(),
+              QStringLiteral("Méthode détaillée - ") + QString(9980, QChar('T')) + QLatin1Char('\n') +
+                  part.repeated(103) + QString(8596, QChar('T')) +
+                  QStringLiteral("\n\nCuire.\n\nSous-titres de fabrication :\n"
+                                 "\u2022 Préparer le matériel avant de commencer.\n"
+                                 "\u2022 Peser précisément les ingrédients.\n"
+                                 "\u2022 Respecter les températures et les temps de repos.\n"
+                                 "\u2022 Corriger la texture selon le résultat observé."));
+    // The shopping list does not show the title.
+    EXPECT_EQ(
+        ui(*app).shop_text->toPlainText(),
+        QStringLiteral("Liste des composants / ingrédients à se procurer\n\nBeurre\n\n"
+                       "Matériel recommandé :\n\u2022 Balance précise\n\u2022 Cul-de-poule ou saladier\n"
+                       "\u2022 Maryse / spatule\n\u2022 Plaque ou moule adapté\n"
+                       "\u2022 Four ou plaque de cuisson selon recette"));
     EXPECT_LT(answer_next_key(), GENEROUS_MS);
 }
 

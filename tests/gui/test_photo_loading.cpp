@@ -78,6 +78,13 @@ protected:
         ASSERT_TRUE(image.save(QString::fromStdString((folder_ / name).string())));
     }
     void write_bytes(const std::string& name, const std::string& bytes) { testing::write_file(folder_ / name, bytes); }
+    // Puts a new file in the picture's place, as a copy or an unzip does: another file, renamed over it.
+    void replace_picture(const std::string& name, QColor colour, int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString((root_ / "staged.png").string())));
+        fs::rename(root_ / "staged.png", folder_ / name);
+    }
     const CardLayout& redraw() {
         testing::redraw_and_wait(*app_);
         return ui(*app_).canvas->card();
@@ -255,6 +262,58 @@ TEST_F(PhotoLoading, ReplacedPictureIsShownAtTheNextRedraw) {
     EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(300, 200));
 }
 
+// The card's cache keeps no decode of a picture that was replaced on disk: neither the images nor
+// their bytes, whatever sizes the old file was decoded at, and the pictures of other files stay.
+TEST_F(PhotoLoading, AReplacedPictureLeavesNoOldDecodeInTheCache) {
+    save_picture("tarte_tatin.png", Qt::blue, 200, 100);
+    Recipe tarte;
+    tarte.title = "Tarte Tatin";
+    testing::show_on_card(*app_, tarte);
+    ASSERT_TRUE(testing::wait_for_picture(*app_));
+    redraw();
+    ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(200, 100));
+    const std::size_t tarte_bytes = std::size_t(ui(*app_).card->shown_photo().sizeInBytes());
+
+    // The card of no recipe shows recette.png, decoded at two sizes of the card.
+    save_picture("recette.png", Qt::red, 1600, 1200);
+    testing::show_no_recipe_on_card(*app_);
+    ASSERT_TRUE(testing::wait_for_picture(*app_));
+    redraw();
+    ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(1100, 825));
+    const std::size_t large_bytes = std::size_t(ui(*app_).card->shown_photo().sizeInBytes());
+    ui(*app_).canvas->resize(800, 500);
+    redraw();
+    ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(800, 600));
+    const std::size_t small_bytes = std::size_t(ui(*app_).card->shown_photo().sizeInBytes());
+    PhotoCache& cache = ui(*app_).card->loader().cache();
+    ASSERT_EQ(cache.entries(), 3U);
+    ASSERT_EQ(cache.bytes(), tarte_bytes + large_bytes + small_bytes);
+    const FileStamp red = *stamp_of(folder_ / "recette.png");
+
+    // Replaced by a green one: only its decode at the card's size is kept, with the tarte's.
+    replace_picture("recette.png", Qt::green, 1600, 1200);
+    redraw();
+    ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(800, 600));
+    EXPECT_EQ(ui(*app_).card->shown_photo().pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(cache.entries(), 2U);
+    EXPECT_EQ(cache.bytes(), tarte_bytes + std::size_t(ui(*app_).card->shown_photo().sizeInBytes()));
+    EXPECT_FALSE(cache.known(red).has_value());
+    EXPECT_TRUE(cache.any(red).isNull());
+    const FileStamp green = *stamp_of(folder_ / "recette.png");
+    ASSERT_NE(green, red);
+
+    // Replaced by a file that cannot be shown: the green decode goes too, and nothing of it is counted.
+    write_bytes("recette.png", "pas une image");
+    EXPECT_FALSE(redraw().photo_mode);
+    EXPECT_EQ(cache.entries(), 2U);
+    EXPECT_EQ(cache.bytes(), tarte_bytes);
+    EXPECT_FALSE(cache.known(green).has_value());
+    // The tarte's picture is still there, without a decode.
+    testing::show_on_card(*app_, tarte);
+    EXPECT_FALSE(ui(*app_).card->loader().busy());
+    EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(200, 100));
+}
+
 TEST_F(PhotoLoading, GoingBackAndForthDecodesNothingAndHiddenTabDecodesNothing) {
     save_picture("plat_representatif.png", Qt::red, 300, 200);
     save_picture("recette.png", Qt::blue, 200, 100);
@@ -263,6 +322,8 @@ TEST_F(PhotoLoading, GoingBackAndForthDecodesNothingAndHiddenTabDecodesNothing) 
     Recipe tarte;
     tarte.title = "Tarte Tatin";
     testing::show_on_card(*app_, tarte);
+    // Its first decode may outlast the few milliseconds that a redraw waits for it.
+    ASSERT_TRUE(testing::wait_for_picture(*app_));
     ASSERT_EQ(ui(*app_).card->shown_photo().size(), QSize(300, 200));
     // Both are kept: switching back is answered from the cache, without a decode.
     testing::show_no_recipe_on_card(*app_);
@@ -329,6 +390,111 @@ TEST(PhotoCacheBound, TheMemoryBoundHoldsAndTheNewestStays) {
     cache.store(newer, QSize(10, 10), QImage(10, 10, QImage::Format_RGB32));
     EXPECT_FALSE(cache.known(stamp(20)).has_value());
     EXPECT_EQ(cache.entries(), 1U);
+}
+
+FileStamp stamp_for(const std::string& name, std::uint64_t inode) {
+    FileStamp s;
+    s.path = "/photos/" + name;
+    s.size = 100;
+    s.inode = inode;
+    return s;
+}
+
+// The picture file numbered i, each one a file of its own.
+FileStamp numbered(int i) { return stamp_for(std::to_string(i) + ".png", std::uint64_t(i)); }
+
+QImage picture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// However small the pictures, and for files that cannot be shown (which weigh nothing), the cache
+// keeps 64 of them: the 64 used last.
+TEST(PhotoCacheBound, AtMostSixtyFourFilesAreKeptTheOnesUsedLast) {
+    for (const bool failures : {false, true}) {
+        SCOPED_TRACE(failures ? "files that cannot be shown" : "pictures of 64 bytes");
+        PhotoCache cache;  // 64 MiB: the memory bound stays far away
+        const auto keep = [&](int i) {
+            if (failures) {
+                cache.store_failure(numbered(i));
+            } else {
+                cache.store(numbered(i), QSize(4, 4), picture(4, 4));
+            }
+        };
+        for (int i = 0; i < 100; ++i) {
+            keep(i);
+            EXPECT_LE(cache.entries(), 64U) << i;
+        }
+        EXPECT_EQ(cache.entries(), 64U);
+        EXPECT_EQ(cache.bytes(), failures ? 0U : 64U * 64U);
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(cache.known(numbered(i)).has_value(), i >= 36) << i;
+        }
+        // Asked for again, the oldest one kept becomes recent and outlives the next one.
+        if (!failures) {
+            EXPECT_FALSE(cache.find(numbered(36), QSize(4, 4)).isNull());
+            keep(100);
+            EXPECT_TRUE(cache.known(numbered(36)).has_value());
+            EXPECT_FALSE(cache.known(numbered(37)).has_value());
+            EXPECT_EQ(cache.entries(), 64U);
+        }
+    }
+}
+
+// A new version of a file (another inode, size or time) takes every decode of the old one away, at
+// any size, with its bytes; other files keep theirs.
+TEST(PhotoCacheVersions, ANewVersionOfAFileTakesTheOldDecodesAndTheirBytesAway) {
+    const FileStamp flan = stamp_for("flan.png", 1);
+    const FileStamp old_tarte = stamp_for("tarte.png", 2);
+    FileStamp new_tarte = old_tarte;
+    new_tarte.inode = 3;
+    struct Case {
+        const char* what;
+        bool shown;
+    };
+    for (const Case& c : {Case{"decoded", true}, Case{"cannot be shown", false}}) {
+        SCOPED_TRACE(c.what);
+        PhotoCache cache;
+        cache.store(flan, QSize(100, 100), picture(100, 100));       // 40 000 bytes
+        cache.store(old_tarte, QSize(600, 400), picture(600, 400));  // 960 000 bytes
+        cache.store(old_tarte, QSize(600, 400), picture(300, 200));  // 240 000 bytes
+        ASSERT_EQ(cache.entries(), 3U);
+        ASSERT_EQ(cache.bytes(), 1240000U);
+        if (c.shown) {
+            cache.store(new_tarte, QSize(60, 40), picture(60, 40));  // 9 600 bytes
+        } else {
+            cache.store_failure(new_tarte);
+        }
+        EXPECT_EQ(cache.entries(), 2U);
+        EXPECT_EQ(cache.bytes(), c.shown ? 49600U : 40000U);
+        EXPECT_FALSE(cache.known(old_tarte).has_value());
+        EXPECT_TRUE(cache.any(old_tarte).isNull());
+        EXPECT_TRUE(cache.find(old_tarte, QSize(600, 400)).isNull());
+        EXPECT_TRUE(cache.find(old_tarte, QSize(300, 200)).isNull());
+        ASSERT_TRUE(cache.known(new_tarte).has_value());
+        EXPECT_EQ(cache.known(new_tarte)->failed, !c.shown);
+        EXPECT_FALSE(cache.find(flan, QSize(100, 100)).isNull());
+    }
+}
+
+// A picture replaced again and again, as one being retouched and saved, never counts more than its
+// last decode: the other pictures stay under the memory bound.
+TEST(PhotoCacheVersions, APictureSavedAgainAndAgainDoesNotPushTheOthersOut) {
+    PhotoCache cache(4u << 20);  // four 1 MiB pictures
+    for (int i = 0; i < 3; ++i) cache.store(numbered(i), QSize(512, 512), picture(512, 512));
+    FileStamp retouched = stamp_for("retouche.png", 10);
+    for (int version = 0; version < 20; ++version) {
+        retouched.mtime_ns = version;
+        cache.store(retouched, QSize(512, 512), picture(512, 512));
+        // The same version decoded again at the same size replaces its decode too.
+        cache.store(retouched, QSize(512, 512), picture(512, 512));
+    }
+    EXPECT_EQ(cache.entries(), 4U);
+    EXPECT_EQ(cache.bytes(), std::size_t(4) << 20);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(cache.find(numbered(i), QSize(512, 512)).isNull()) << i;
+    }
 }
 
 }  // namespace

@@ -153,23 +153,40 @@ TEST_F(WindowUse, SplitGivesEachSideItsWidthThenSharesTheRestOneToFour) {
     EXPECT_EQ(hint->width(), 330);
     EXPECT_GT(hint->height(), hint->fontMetrics().height());
 
-    // What the sides ask for: the panel with its hint at 330 px, the notebook its four tab labels.
+    // What the sides ask for, read off the window: the panel with its hint at 330 px, the notebook
+    // its four tab labels within its frame.
     const int left_asks = split()->widget(0)->sizeHint().width();
-    const int right_asks = ui(app).notebook->tabBar()->sizeHint().width();
+    QTabWidget* notebook = ui(app).notebook;
+    const int right_asks =
+        notebook->tabBar()->sizeHint().width() + (notebook->width() - notebook->contentsRect().width());
     EXPECT_GE(left_asks, 330 + 2 * 14);
-    const int avail = left_width() + right_width();
-    EXPECT_EQ(left_width(), left_asks + (avail - left_asks - right_asks) / 5);
     EXPECT_GT(left_width(), 284) << "the old fixed split";
+    EXPECT_EQ(left_width() + right_width() + split()->handleWidth(), split()->contentsRect().width());
 
-    // Every size change shares the difference 1 : 4.
+    // Each side has what it asks for; of the rest, the right side has four times the left side's
+    // share, give or take the pixels that do not divide by five, which go to the right.
+    const int left_more = left_width() - left_asks;
+    const int right_more = right_width() - right_asks;
+    ASSERT_GT(left_more, 0) << "the window at 1450 px leaves more than the sides ask for";
+    EXPECT_GE(right_more, 4 * left_more);
+    EXPECT_LE(right_more, 4 * left_more + 4);
+
+    // Every size change shares the difference 1 : 4, to the pixel when it divides by five.
+    const int width = app.width();
     const int left = left_width();
     const int right = right_width();
-    resize_by(500);
-    EXPECT_EQ(left_width(), left + 100);
-    EXPECT_EQ(right_width(), right + 400);
-    resize_by(-500);
-    EXPECT_EQ(left_width(), left);
-    EXPECT_EQ(right_width(), right);
+    struct Change {
+        int window, left, right;
+    };
+    const Change changes[] = {{500, 100, 400},   {5, 1, 4},        {-5, -1, -4},
+                              {-250, -50, -200}, {1000, 200, 800}, {0, 0, 0}};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.window);
+        app.resize(width + c.window, app.height());
+        QApplication::processEvents();
+        EXPECT_EQ(left_width(), left + c.left);
+        EXPECT_EQ(right_width(), right + c.right);
+    }
 }
 
 TEST_F(WindowUse, MaroccanResultsShowWholeAt1450) {
