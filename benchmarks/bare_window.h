@@ -30,10 +30,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "sheets/sheet_text.h"
-#include "recipes/collection.h"
-#include "ui/app.h"
 #include "desktop/theme.h"
+#include "recipes/collection.h"
+#include "sheets/sheet_text.h"
+#include "ui/app.h"
 
 namespace cuivrelle::bench {
 
@@ -52,18 +52,19 @@ inline std::unique_ptr<QMainWindow> bare_window() {
 
     QMenuBar* bar = window->menuBar();
     QMenu* project = bar->addMenu(QStringLiteral("&Projet"));
-    for (const char* entry : {"Nouvelle recette…", "Modifier la recette…", "Copier dans mes recettes…",
-                              "Supprimer la recette…", "Importer des recettes…", "Exporter mes recettes…",
-                              "Exporter la recette en PDF simple", "Imprimer la recette…",
-                              "Aperçu avant impression…", "Quitter"}) {
+    for (const char* entry :
+         {"Nouvelle recette…", "Modifier la recette…", "Copier dans mes recettes…", "Supprimer la recette…",
+          "Importer des recettes…", "Exporter mes recettes…", "Exporter la recette en PDF simple",
+          "Imprimer la recette…", "Aperçu avant impression…", "Quitter"}) {
         project->addAction(QString::fromUtf8(entry));
     }
     QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
     view->addAction(QStringLiteral("Plein écran F11"));
     view->addAction(QStringLiteral("Quitter plein écran Échap"));
     QMenu* photos = bar->addMenu(QStringLiteral("P&hotos"));
-    for (const char* entry : {"Ouvrir le dossier des vraies photos", "Chercher une photo libre sur Wikimedia",
-                              "Afficher le nom de fichier attendu", "Choisir une photo pour cette recette…"}) {
+    for (const char* entry :
+         {"Ouvrir le dossier des vraies photos", "Chercher une photo libre sur Wikimedia",
+          "Afficher le nom de fichier attendu", "Choisir une photo pour cette recette…"}) {
         photos->addAction(QString::fromUtf8(entry));
     }
 
@@ -81,9 +82,10 @@ inline std::unique_ptr<QMainWindow> bare_window() {
     auto* product = new QLabel(QStringLiteral("\U0001F37D\uFE0F ") + QString::fromUtf8(APP_NAME), header);
     product->setFont(ui_font(24, true));
     product->setStyleSheet("color: #FBBF24; background: #0B1220;");
-    auto* subtitle = new QLabel(QString::fromUtf8(COMPANY) +
-                                    QStringLiteral("  \u2022  Cuisine, pâtisserie, boulangerie et techniques du monde"),
-                                header);
+    auto* subtitle =
+        new QLabel(QString::fromUtf8(COMPANY) +
+                       QStringLiteral("  \u2022  Cuisine, pâtisserie, boulangerie et techniques du monde"),
+                   header);
     subtitle->setFont(ui_font(11, true));
     subtitle->setStyleSheet("color: #93C5FD; background: #0B1220;");
     header_layout->addWidget(product, 0, Qt::AlignLeft);
@@ -118,7 +120,8 @@ inline std::unique_ptr<QMainWindow> bare_window() {
     };
     label(QStringLiteral("Recherche intelligente"), "#FBBF24", ui_font(15, true));
     auto* hint = new QLabel(
-        QStringLiteral("Tape une recette : pain d'épices, caramel, croissant, pain, sablés, choucroute..."), panel);
+        QStringLiteral("Tape une recette : pain d'épices, caramel, croissant, pain, sablés, choucroute..."),
+        panel);
     hint->setStyleSheet("color: #CBD5E1; background: #111827;");
     hint->setWordWrap(true);
     hint->setFixedWidth(330);
@@ -141,8 +144,8 @@ inline std::unique_ptr<QMainWindow> bare_window() {
     unit->setStyleSheet("color: #CBD5E1; background: #111827;");
     qty_layout->addWidget(unit);
     layout->addWidget(qty_row);
-    for (const char* text : {"\U0001F501 Recalculer quantités", "\U0001F50E Rechercher", "\U0001F4C4 Exporter PDF",
-                             "\U0001F4F8 Photo libre pour cette recette"}) {
+    for (const char* text : {"\U0001F501 Recalculer quantités", "\U0001F50E Rechercher",
+                             "\U0001F4C4 Exporter PDF", "\U0001F4F8 Photo libre pour cette recette"}) {
         layout->addWidget(new QPushButton(QString::fromUtf8(text), panel));
     }
     label(QStringLiteral("Résultats"), "#FBBF24", ui_font(13, true));

@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "offscreen_benchmarks.h"
 #include "bare_window.h"
 #include "bench_stores.h"
+#include "offscreen_benchmarks.h"
 #include "recipes/recipe_db.h"
 #include "ui/app.h"
 #include "ui/french_locale.h"

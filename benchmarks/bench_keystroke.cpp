@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "offscreen_benchmarks.h"
 #include "bench_stores.h"
+#include "offscreen_benchmarks.h"
 #include "support/temp_appdata.h"
-#include "ui/app.h"
 #include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace cuivrelle {
 namespace {
@@ -51,7 +51,9 @@ Window& window(int total_rows) {
 void report_spread(benchmark::State& state, std::vector<double>& seconds) {
     if (seconds.empty()) return;
     std::sort(seconds.begin(), seconds.end());
-    const auto at = [&](double q) { return seconds[static_cast<std::size_t>(q * (seconds.size() - 1))] * 1e3; };
+    const auto at = [&](double q) {
+        return seconds[static_cast<std::size_t>(q * (seconds.size() - 1))] * 1e3;
+    };
     state.counters["median_ms"] = at(0.5);
     state.counters["p95_ms"] = at(0.95);
     state.counters["frames"] = at(0.5) / 16.7;
@@ -88,13 +90,25 @@ void keystroke(benchmark::State& state, const char* query, const char* from = nu
     report_spread(state, seconds);
 }
 
-void BM_keystroke_p(benchmark::State& state) { keystroke(state, "p"); }
-void BM_keystroke_a(benchmark::State& state) { keystroke(state, "a"); }
-void BM_keystroke_pain(benchmark::State& state) { keystroke(state, "pain"); }
-void BM_keystroke_creme_brulee(benchmark::State& state) { keystroke(state, "creme brulee"); }
-void BM_keystroke_poulet(benchmark::State& state) { keystroke(state, "poulet"); }
+void BM_keystroke_p(benchmark::State& state) {
+    keystroke(state, "p");
+}
+void BM_keystroke_a(benchmark::State& state) {
+    keystroke(state, "a");
+}
+void BM_keystroke_pain(benchmark::State& state) {
+    keystroke(state, "pain");
+}
+void BM_keystroke_creme_brulee(benchmark::State& state) {
+    keystroke(state, "creme brulee");
+}
+void BM_keystroke_poulet(benchmark::State& state) {
+    keystroke(state, "poulet");
+}
 // From the results of "poulet" to those of "pain": another recipe first, every pane filled anew.
-void BM_keystroke_other_recipe(benchmark::State& state) { keystroke(state, "pain", "poulet"); }
+void BM_keystroke_other_recipe(benchmark::State& state) {
+    keystroke(state, "pain", "poulet");
+}
 
 // Argument: rows in the store.
 #define KEYSTROKE(name) \

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "offscreen_benchmarks.h"
 #include "export/export_text.h"
 #include "export/page_layout.h"
 #include "export/pdf_writer.h"
 #include "export/print_pages.h"
+#include "offscreen_benchmarks.h"
 #include "recipes/collection.h"
 #include "support/temp_appdata.h"
 
@@ -74,4 +74,6 @@ BENCHMARK(BM_print_recipe_to_pdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return cuivrelle::bench::run_offscreen_benchmarks(argc, argv);
+}

@@ -15,10 +15,10 @@
 #include "offscreen_benchmarks.h"
 #include "photos/photo_loader.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace cuivrelle {
 namespace {
@@ -115,13 +115,19 @@ void redraw(benchmark::State& state, bool cached) {
     state.counters["photo_mode"] = ui(app).canvas->card().photo_mode ? 1 : 0;
 }
 
-void BM_redraw_cached_picture(benchmark::State& state) { redraw(state, true); }
+void BM_redraw_cached_picture(benchmark::State& state) {
+    redraw(state, true);
+}
 BENCHMARK(BM_redraw_cached_picture)->Unit(benchmark::kMillisecond);
 
-void BM_redraw_picture_not_yet_decoded(benchmark::State& state) { redraw(state, false); }
+void BM_redraw_picture_not_yet_decoded(benchmark::State& state) {
+    redraw(state, false);
+}
 BENCHMARK(BM_redraw_picture_not_yet_decoded)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return cuivrelle::bench::run_offscreen_benchmarks(argc, argv);
+}

@@ -9,10 +9,10 @@
 
 #include "offscreen_benchmarks.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace cuivrelle {
 namespace {
@@ -39,7 +39,8 @@ void BM_redraw_photo_mode(benchmark::State& state) {
     QImage picture(2400, 1500, QImage::Format_RGB32);
     picture.fill(QColor("#7C2D12"));
     QPainter(&picture).fillRect(750, 470, 900, 560, QColor("#FBBF24"));
-    picture.save(QString::fromStdString((dir / "bin" / "images_recettes" / "plat_representatif.png").string()));
+    picture.save(
+        QString::fromStdString((dir / "bin" / "images_recettes" / "plat_representatif.png").string()));
     redraw(state, {dir / "bin", dir / "bin"});
     std::filesystem::remove_all(dir);
 }
@@ -56,4 +57,6 @@ BENCHMARK(BM_redraw_illustration_mode)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return cuivrelle::bench::run_offscreen_benchmarks(argc, argv);
+}

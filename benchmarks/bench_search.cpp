@@ -31,8 +31,12 @@ void fold_throughput(benchmark::State& state, bool ascii_only) {
     for (auto _ : state) benchmark::DoNotOptimize(norm(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-void BM_fold_french(benchmark::State& state) { fold_throughput(state, false); }
-void BM_fold_ascii(benchmark::State& state) { fold_throughput(state, true); }
+void BM_fold_french(benchmark::State& state) {
+    fold_throughput(state, false);
+}
+void BM_fold_ascii(benchmark::State& state) {
+    fold_throughput(state, true);
+}
 BENCHMARK(BM_fold_french)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fold_ascii)->Unit(benchmark::kMicrosecond);
 
@@ -73,12 +77,24 @@ void run_search(benchmark::State& state, const char* query, const char* country)
     state.counters["results"] = static_cast<double>(found);
 }
 
-void BM_search_p(benchmark::State& state) { run_search(state, "p", "Tous"); }
-void BM_search_pain(benchmark::State& state) { run_search(state, "pain", "Tous"); }
-void BM_search_pain_d_epices(benchmark::State& state) { run_search(state, "pain d'épices", "Tous"); }
-void BM_search_creme_brulee(benchmark::State& state) { run_search(state, "creme brulee", "Tous"); }
-void BM_search_poulet(benchmark::State& state) { run_search(state, "poulet", "Tous"); }
-void BM_search_empty_france(benchmark::State& state) { run_search(state, "", "France"); }
+void BM_search_p(benchmark::State& state) {
+    run_search(state, "p", "Tous");
+}
+void BM_search_pain(benchmark::State& state) {
+    run_search(state, "pain", "Tous");
+}
+void BM_search_pain_d_epices(benchmark::State& state) {
+    run_search(state, "pain d'épices", "Tous");
+}
+void BM_search_creme_brulee(benchmark::State& state) {
+    run_search(state, "creme brulee", "Tous");
+}
+void BM_search_poulet(benchmark::State& state) {
+    run_search(state, "poulet", "Tous");
+}
+void BM_search_empty_france(benchmark::State& state) {
+    run_search(state, "", "France");
+}
 // Argument: rows in the store.
 #define SIZES(name) \
     BENCHMARK(name)->Arg(116)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)

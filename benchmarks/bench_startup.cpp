@@ -22,9 +22,9 @@
 #include <functional>
 #include <memory>
 
-#include "offscreen_benchmarks.h"
 #include "bare_window.h"
 #include "bench_stores.h"
+#include "offscreen_benchmarks.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
 
@@ -68,8 +68,9 @@ void BM_start_warm_store(benchmark::State& state) {
 
 void BM_start_cold_store(benchmark::State& state) {
     testing::TempAppData appdata;
-    time_start(state, [] { return std::make_unique<App>(); },
-               [&] { std::filesystem::remove_all(appdata.root() / "Orvaleine"); });
+    time_start(
+        state, [] { return std::make_unique<App>(); },
+        [&] { std::filesystem::remove_all(appdata.root() / "Orvaleine"); });
 }
 
 void BM_start_10000_rows(benchmark::State& state) {
@@ -90,4 +91,6 @@ BENCHMARK(BM_start_10000_rows)->Unit(benchmark::kMillisecond)->UseManualTime()->
 }  // namespace
 }  // namespace cuivrelle
 
-int main(int argc, char** argv) { return cuivrelle::bench::run_offscreen_benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return cuivrelle::bench::run_offscreen_benchmarks(argc, argv);
+}

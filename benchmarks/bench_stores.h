@@ -18,7 +18,8 @@ inline void grow_store(RecipeDB& db, int total) {
     if (have >= total) return;
     db.statement("BEGIN").exec();
     SQLite::Statement insert = db.statement(
-        "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+        "INSERT INTO "
+        "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
         "target_unit,piece_count,keywords,ingredients,steps,tips,shopping)"
         " SELECT title || ' ' || ?, country, region, category, type, difficulty, time, servings, yield_type,"
         " base_amount, target_unit, piece_count, keywords, ingredients, steps, tips, shopping"

@@ -43,9 +43,13 @@ bool SystemDesktop::confirm(QWidget* parent, const QString& title, const QString
            QMessageBox::Yes;
 }
 
-bool SystemDesktop::open_folder(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool SystemDesktop::open_folder(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
-bool SystemDesktop::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool SystemDesktop::open_url(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 bool SystemDesktop::print_setup(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);

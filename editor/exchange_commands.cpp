@@ -2,11 +2,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "desktop/desktop.h"
 #include "editor/recipe_editor.h"
 #include "exchange/schema_recipe.h"
 #include "photos/slug.h"
 #include "recipes/own_recipes.h"
-#include "desktop/desktop.h"
 #include "recipes/recipe_db.h"
 
 namespace cuivrelle {
@@ -42,10 +42,9 @@ void RecipeEditor::import_recipes() {
                 .arg(name, QString::fromUtf8(e.what())));
         return;
     } catch (const std::exception& e) {
-        desktop_.error(
-            &window_, title,
-            QStringLiteral("L'import de « %1 » a échoué : %2\n\nAucune recette n'a été importée.")
-                .arg(name, QString::fromUtf8(e.what())));
+        desktop_.error(&window_, title,
+                       QStringLiteral("L'import de « %1 » a échoué : %2\n\nAucune recette n'a été importée.")
+                           .arg(name, QString::fromUtf8(e.what())));
         return;
     }
 
@@ -69,19 +68,17 @@ void RecipeEditor::export_recipes() {
         own = own_recipes(store_);
         current = stored_current();
     } catch (const std::exception& e) {
-        desktop_.error(
-            &window_, title,
-            QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
+        desktop_.error(&window_, title,
+                       QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
         return;
     }
     if (!current && current_) current = current_;
 
     std::vector<Recipe> chosen;
     if (own.empty() && !current) {
-        desktop_.information(
-            &window_, title,
-            QStringLiteral("Tu n'as pas encore de recette à toi. Écris-en une avec "
-                           "« Nouvelle recette… », ou choisis une recette à exporter."));
+        desktop_.information(&window_, title,
+                             QStringLiteral("Tu n'as pas encore de recette à toi. Écris-en une avec "
+                                            "« Nouvelle recette… », ou choisis une recette à exporter."));
         return;
     }
     if (own.empty()) {
@@ -112,7 +109,7 @@ void RecipeEditor::export_recipes() {
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !file.commit()) {
         desktop_.error(&window_, title,
-                             QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, file.errorString()));
+                       QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, file.errorString()));
         return;
     }
     desktop_.information(

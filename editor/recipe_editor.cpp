@@ -1,9 +1,8 @@
 #include "editor/recipe_editor.h"
 
-
+#include "desktop/desktop.h"
 #include "editor/recipe_form.h"
 #include "recipes/own_recipes.h"
-#include "desktop/desktop.h"
 #include "recipes/recipe_db.h"
 
 namespace cuivrelle {
@@ -18,8 +17,8 @@ const QString CHOOSE_FIRST = QStringLiteral("Choisis d'abord une recette.");
 
 }  // namespace
 
-RecipeEditor::RecipeEditor(QWidget& window, Desktop& desktop, RecipeDB& store, const std::optional<Recipe>& current,
-                           QObject* parent)
+RecipeEditor::RecipeEditor(QWidget& window, Desktop& desktop, RecipeDB& store,
+                           const std::optional<Recipe>& current, QObject* parent)
     : QObject(parent), window_(window), desktop_(desktop), store_(store), current_(current) {}
 
 RecipeForm* RecipeEditor::form() const {
@@ -66,7 +65,7 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
     RecipeForm* form = form_;
     form_->set_discard_question([this, form] {
         return desktop_.confirm(form, QStringLiteral("Recette"),
-                                      QStringLiteral("Abandonner les changements de cette recette ?"));
+                                QStringLiteral("Abandonner les changements de cette recette ?"));
     });
     form_->open();
 }
@@ -84,12 +83,11 @@ void RecipeEditor::edit_recipe() {
         return;
     }
     if (!current_is_own()) {
-        if (desktop_.confirm(
-                &window_, title,
-                guillemets(current_->title) +
-                    QStringLiteral(" est une recette du livre : le programme la rétablit telle "
-                                   "quelle à chaque démarrage.\n\nLa copier dans tes recettes "
-                                   "pour la modifier ?"))) {
+        if (desktop_.confirm(&window_, title,
+                             guillemets(current_->title) +
+                                 QStringLiteral(" est une recette du livre : le programme la rétablit telle "
+                                                "quelle à chaque démarrage.\n\nLa copier dans tes recettes "
+                                                "pour la modifier ?"))) {
             copy_recipe();
         }
         return;
@@ -112,9 +110,8 @@ void RecipeEditor::copy_recipe() {
     try {
         copy.title = copy_title(store_, copy.title);
     } catch (const std::exception& e) {
-        desktop_.error(
-            &window_, title,
-            QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
+        desktop_.error(&window_, title,
+                       QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
         return;
     }
     copy.id.reset();
@@ -137,9 +134,8 @@ void RecipeEditor::delete_recipe() {
     }
     if (!current_->id) return;
     if (!desktop_.confirm(&window_, title,
-                                QStringLiteral("Supprimer définitivement ") +
-                                    guillemets(current_->title) +
-                                    QStringLiteral(" de tes recettes ?\n\nCela ne peut pas être annulé."))) {
+                          QStringLiteral("Supprimer définitivement ") + guillemets(current_->title) +
+                              QStringLiteral(" de tes recettes ?\n\nCela ne peut pas être annulé."))) {
         return;
     }
     try {

@@ -11,10 +11,10 @@
 #include <cmath>
 #include <limits>
 
+#include "desktop/theme.h"
 #include "recipes/collection.h"
 #include "recipes/own_recipes.h"
 #include "sheets/number_format.h"
-#include "desktop/theme.h"
 
 namespace cuivrelle {
 

@@ -57,7 +57,8 @@ void ExportCommands::print_current(QPrinter& printer) {
     const PrintOutcome outcome = print_pages(printer, layout_pages(export_text_for_current()));
     // A job that the user or the printing system cancelled needs no word.
     if (outcome.result != PrintOutcome::Result::failed) return;
-    desktop_.error(&window_, PRINT_TITLE, QStringLiteral("Impossible d'imprimer la recette : ") + outcome.description);
+    desktop_.error(&window_, PRINT_TITLE,
+                   QStringLiteral("Impossible d'imprimer la recette : ") + outcome.description);
 }
 
 void ExportCommands::print_recipe() {

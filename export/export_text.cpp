@@ -5,7 +5,9 @@
 
 namespace cuivrelle {
 
-std::string build_export_text(const Recipe& recipe) { return build_export_text(recipe, std::nullopt); }
+std::string build_export_text(const Recipe& recipe) {
+    return build_export_text(recipe, std::nullopt);
+}
 
 std::string build_export_text(const Recipe& recipe, const std::optional<QuantityScaling>& scaling) {
     const std::string note = scaling ? recalculated_line(recipe, *scaling) : std::string();

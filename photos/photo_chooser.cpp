@@ -27,7 +27,8 @@ bool PhotoChooser::choose() {
         return false;
     }
     const QString file = desktop_.open_file_name(
-        &window_, QStringLiteral("Choisir une photo pour « %1 »").arg(QString::fromStdString(current_->title)),
+        &window_,
+        QStringLiteral("Choisir une photo pour « %1 »").arg(QString::fromStdString(current_->title)),
         dialog_filter());
     if (file.isEmpty()) return false;
     return adopt(file);
@@ -44,11 +45,12 @@ bool PhotoChooser::adopt(const QString& file) {
     const auto stamp = stamp_of(source);
     if (!stamp) {
         desktop_.warning(&window_, TITLE,
-                               QStringLiteral("« %1 » n'est pas un fichier de photo lisible.").arg(name));
+                         QStringLiteral("« %1 » n'est pas un fichier de photo lisible.").arg(name));
         return false;
     }
     const QString too_large =
-        QStringLiteral("« %1 » est trop grande pour être affichée (plus de 100 mégapixels ou de 256 Mo).").arg(name);
+        QStringLiteral("« %1 » est trop grande pour être affichée (plus de 100 mégapixels ou de 256 Mo).")
+            .arg(name);
     if (stamp->size > MAX_PICTURE_FILE_BYTES) {
         desktop_.warning(&window_, TITLE, too_large);
         return false;
@@ -60,7 +62,8 @@ bool PhotoChooser::adopt(const QString& file) {
         if (!reader.canRead() || !size.isValid()) {
             desktop_.warning(
                 &window_, TITLE,
-                QStringLiteral("« %1 » n'est pas une photo PNG, GIF ou JPEG : elle ne peut pas être utilisée.")
+                QStringLiteral(
+                    "« %1 » n'est pas une photo PNG, GIF ou JPEG : elle ne peut pas être utilisée.")
                     .arg(name));
             return false;
         }
@@ -73,11 +76,10 @@ bool PhotoChooser::adopt(const QString& file) {
     try {
         folder = photos_dir(folders_);
     } catch (const std::filesystem::filesystem_error& e) {
-        desktop_.warning(
-            &window_, TITLE,
-            QStringLiteral("Le dossier des photos ne peut pas être créé : %1 (%2).")
-                .arg(QString::fromStdString(folders_.user_photos_dir.string()),
-                     QString::fromStdString(e.code().message())));
+        desktop_.warning(&window_, TITLE,
+                         QStringLiteral("Le dossier des photos ne peut pas être créé : %1 (%2).")
+                             .arg(QString::fromStdString(folders_.user_photos_dir.string()),
+                                  QString::fromStdString(e.code().message())));
         return false;
     }
     const PhotoInstallResult result = install_photo(source, folder, _slug_recipe_title(current_->title));

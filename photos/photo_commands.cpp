@@ -49,17 +49,19 @@ void PhotoCommands::search_free_photo_web() {
 
 void PhotoCommands::show_expected_photo_name() {
     if (!current_) {
-        desktop_.information(&window_, QStringLiteral("Photo"), QStringLiteral("Choisis d'abord une recette."));
+        desktop_.information(&window_, QStringLiteral("Photo"),
+                             QStringLiteral("Choisis d'abord une recette."));
         return;
     }
     const QString slug = QString::fromStdString(_slug_recipe_title(current_->title));
     const QString folder = QString::fromStdString(folders_.user_photos_dir.string());
-    desktop_.information(&window_, QStringLiteral("Photo attendue"),
-                         QStringLiteral("Pour mettre une vraie photo, place-la dans le dossier images_recettes "
-                                        "avec ce nom :\n\n") +
-                             slug + QStringLiteral(".png\n\nDossier : ") + folder +
-                             QStringLiteral("\n\nMenu Photos > Ouvrir le dossier des vraies photos\n"
-                                            "ou Menu Photos > Choisir une photo pour cette recette\u2026"));
+    desktop_.information(
+        &window_, QStringLiteral("Photo attendue"),
+        QStringLiteral("Pour mettre une vraie photo, place-la dans le dossier images_recettes "
+                       "avec ce nom :\n\n") +
+            slug + QStringLiteral(".png\n\nDossier : ") + folder +
+            QStringLiteral("\n\nMenu Photos > Ouvrir le dossier des vraies photos\n"
+                           "ou Menu Photos > Choisir une photo pour cette recette\u2026"));
 }
 
 }  // namespace cuivrelle

@@ -34,7 +34,8 @@ std::optional<PictureFile> read_picture_file(const std::filesystem::path& path, 
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
         ::close(fd);
         return std::nullopt;
     }
@@ -67,7 +68,7 @@ bool jpeg_is_complete(std::string_view b) {
         while (i < b.size() && at(i) == 0xFF) ++i;
         if (i >= b.size()) return false;
         const unsigned char code = at(i++);
-        if (code == 0xD9) return true;                                // end of image
+        if (code == 0xD9) return true;                                 // end of image
         if ((code >= 0xD0 && code <= 0xD7) || code == 0x01) continue;  // no length
         if (i + 2 > b.size()) return false;
         const std::size_t length = (std::size_t(at(i)) << 8) | at(i + 1);

@@ -58,7 +58,9 @@ std::string cause(int err) {
     }
 }
 
-PhotoInstallResult failure(std::string message) { return {std::nullopt, std::move(message)}; }
+PhotoInstallResult failure(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
 
 bool write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {

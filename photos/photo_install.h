@@ -16,7 +16,7 @@ std::optional<std::string> sniff_picture_extension(std::string_view first_bytes)
 
 struct PhotoInstallResult {
     std::optional<std::filesystem::path> installed;  // the new photo, on success
-    std::string error;                                // a French message, on failure
+    std::string error;                               // a French message, on failure
 };
 
 // Copies source into folder as slug + the extension of its content (".jpeg" stays ".jpeg" when the

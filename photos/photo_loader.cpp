@@ -34,12 +34,13 @@ DecodedPhoto decode_for_card(const FileStamp& requested, double card_w, double c
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (!stored.isValid() || stored.isEmpty()) return failed(file->stamp);
-    if (static_cast<long long>(stored.width()) * stored.height() > MAX_PICTURE_PIXELS) return failed(file->stamp);
+    if (static_cast<long long>(stored.width()) * stored.height() > MAX_PICTURE_PIXELS)
+        return failed(file->stamp);
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize natural = turned ? stored.transposed() : stored;
 
-    const PictureBox box = picture_box(natural.width(), natural.height(), std::max(card_w, 600.0),
-                                       std::max(card_h, 400.0));
+    const PictureBox box =
+        picture_box(natural.width(), natural.height(), std::max(card_w, 600.0), std::max(card_h, 400.0));
     const QSize shown(box.width(), box.height());
     // The scaled size is the stored picture's, before it is turned upright.
     if (shown != natural) reader.setScaledSize(turned ? shown.transposed() : shown);
@@ -63,7 +64,9 @@ PhotoLoader::PhotoLoader(QObject* parent) : QObject(parent) {
     QImageReader::setAllocationLimit(512);
 }
 
-PhotoLoader::~PhotoLoader() { pool_.waitForDone(); }
+PhotoLoader::~PhotoLoader() {
+    pool_.waitForDone();
+}
 
 void PhotoLoader::request(const FileStamp& stamp, double card_w, double card_h) {
     const Job job{stamp, card_w, card_h};
@@ -86,7 +89,8 @@ void PhotoLoader::start(const Job& job) {
         }
         finished_.wakeAll();
         QMetaObject::invokeMethod(
-            this, [this] {
+            this,
+            [this] {
                 if (take_result()) emit decoded();
             },
             Qt::QueuedConnection);

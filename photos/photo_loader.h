@@ -21,10 +21,10 @@ namespace cuivrelle {
 inline constexpr long long MAX_PICTURE_PIXELS = 100'000'000;
 
 struct DecodedPhoto {
-    FileStamp stamp;     // of the file as read (the requested one when it could not be read)
+    FileStamp stamp;  // of the file as read (the requested one when it could not be read)
     bool ok = false;
-    QSize natural;       // upright, before scaling
-    QImage image;        // at the size that picture_box gives for the card
+    QSize natural;  // upright, before scaling
+    QImage image;   // at the size that picture_box gives for the card
 };
 
 // Reads and decodes one picture for a card of card_w x card_h (at least 600 x 400 is laid out):

@@ -97,7 +97,8 @@ std::optional<fs::path> recipe_image_path(std::string_view title, const ProgramF
 
 fs::path photos_dir(const ProgramFolders& folders) {
     if (folders.user_photos_dir.empty()) {
-        throw fs::filesystem_error("no data folder", std::make_error_code(std::errc::no_such_file_or_directory));
+        throw fs::filesystem_error("no data folder",
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
     }
     const fs::path& dir = folders.user_photos_dir;
     fs::create_directories(dir);
@@ -111,7 +112,8 @@ std::string free_photo_search_url(std::string_view query) {
     for (std::size_t i = 0; i < query.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(query[i]);
         // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F in UTF-8.
-        const bool c1 = c == 0xC2 && i + 1 < query.size() && static_cast<unsigned char>(query[i + 1]) >= 0x80 &&
+        const bool c1 = c == 0xC2 && i + 1 < query.size() &&
+                        static_cast<unsigned char>(query[i + 1]) >= 0x80 &&
                         static_cast<unsigned char>(query[i + 1]) <= 0x9F;
         if (c1) {
             const unsigned char second = static_cast<unsigned char>(query[++i]);

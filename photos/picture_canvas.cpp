@@ -9,7 +9,6 @@
 #include <QPainterPath>
 #include <QUrl>
 
-
 namespace cuivrelle {
 
 PictureCanvas::PictureCanvas(QWidget* parent) : QWidget(parent) {
@@ -81,7 +80,9 @@ QBrush brush_for(const CardItem& item) {
     return QBrush(QColor(QString::fromStdString(item.fill)));
 }
 
-QRectF box(const CardItem& item) { return QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2)).normalized(); }
+QRectF box(const CardItem& item) {
+    return QRectF(QPointF(item.x1, item.y1), QPointF(item.x2, item.y2)).normalized();
+}
 
 void paint_text(QPainter& painter, const CardItem& item) {
     QFont font(QString::fromStdString(item.font_family));
@@ -120,7 +121,8 @@ void PictureCanvas::paint_card(QPainter& painter, const CardLayout& layout, cons
                 painter.drawEllipse(box(item));
                 break;
             case ItemKind::PieSlice:
-                painter.drawPie(box(item), static_cast<int>(item.start * 16), static_cast<int>(item.extent * 16));
+                painter.drawPie(box(item), static_cast<int>(item.start * 16),
+                                static_cast<int>(item.extent * 16));
                 break;
             case ItemKind::Line: {
                 QPen pen(QColor(QString::fromStdString(item.fill)));

@@ -24,10 +24,12 @@ std::string lower_full(std::string_view text) {
     return out;
 }
 
-bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
-CardItem shape(ItemKind kind, double x1, double y1, double x2, double y2, const char* fill, const char* outline,
-               double width) {
+CardItem shape(ItemKind kind, double x1, double y1, double x2, double y2, const char* fill,
+               const char* outline, double width) {
     CardItem item;
     item.kind = kind;
     item.x1 = x1;
@@ -82,7 +84,8 @@ void draw_illustration(std::vector<CardItem>& items, Illustration which, double 
             caption = "Croissant feuilleté au beurre";
             break;
         case Illustration::Gingerbread:
-            items.push_back(shape(ItemKind::Rectangle, cx - 140, cy - 55, cx + 140, cy + 60, "#92400E", "#451A03", 4));
+            items.push_back(
+                shape(ItemKind::Rectangle, cx - 140, cy - 55, cx + 140, cy + 60, "#92400E", "#451A03", 4));
             items.push_back(oval(cx - 140, cy - 95, cx + 140, cy + 15, "#B45309", "#451A03", 4));
             caption = "Pain d'épices au miel";
             break;
@@ -121,7 +124,8 @@ void draw_illustration(std::vector<CardItem>& items, Illustration which, double 
             break;
         case Illustration::Default:
             items.push_back(oval(cx - 110, cy - 75, cx + 110, cy + 75, "#F59E0B", "#92400E", 4));
-            items.push_back(text(cx, cy, "\U0001F37D\uFE0F", 54, false, "#111827", Anchor::Center, "Segoe UI Emoji"));
+            items.push_back(
+                text(cx, cy, "\U0001F37D\uFE0F", 54, false, "#111827", Anchor::Center, "Segoe UI Emoji"));
             caption = "Plat représentatif";
             caption_colour = "#111827";
             break;
@@ -178,7 +182,9 @@ Illustration choose_illustration(std::string_view title) {
     return Illustration::Default;
 }
 
-std::string card_title(const CardInput& in) { return in.has_recipe ? in.title : std::string("Recette"); }
+std::string card_title(const CardInput& in) {
+    return in.has_recipe ? in.title : std::string("Recette");
+}
 
 CardLayout picture_card_items(const CardInput& in) {
     CardLayout out;
@@ -207,16 +213,16 @@ CardLayout picture_card_items(const CardInput& in) {
         items.push_back(picture);
         items.push_back(shape(ItemKind::Rectangle, 0, 0, w, 105, "#FFFFFF", "", 0));
         items.push_back(text(w / 2, 40, title, 26, true, "#111827"));
-        items.push_back(text(w / 2, 75, country + " \u2022 " + category + " \u2022 photo représentative", 13, true,
-                             "#475569"));
+        items.push_back(text(w / 2, 75, country + " \u2022 " + category + " \u2022 photo représentative", 13,
+                             true, "#475569"));
         items.push_back(text(20, h - 25, footer, 11, true, "#FFFFFF", Anchor::Left));
         items.push_back(text(w - 20, h - 25, COMPANY, 11, true, "#FFFFFF", Anchor::Right));
         return out;
     }
 
     items.push_back(text(w / 2, 40, title, 26, true, "#111827"));
-    items.push_back(
-        text(w / 2, 75, country + " \u2022 " + category + " \u2022 image représentative", 13, true, "#475569"));
+    items.push_back(text(w / 2, 75, country + " \u2022 " + category + " \u2022 image représentative", 13,
+                         true, "#475569"));
     const double cx = w / 2;
     const double cy = h / 2 + 30;
     items.push_back(oval(cx - 220, cy - 120, cx + 220, cy + 120, "#E5E7EB", "#94A3B8", 4));

@@ -16,9 +16,9 @@ struct CardItem {
     ItemKind kind = ItemKind::Rectangle;
     // Box corners (rectangle, oval, arc, picture), end points (line), or the anchor point in x1, y1 (text).
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string fill = {};     // fill colour (#RRGGBB), or the colour of a line or text; empty: none
-    std::string outline = {};  // outline colour; empty: no outline
-    double width = 0;     // outline or line width
+    std::string fill = {};         // fill colour (#RRGGBB), or the colour of a line or text; empty: none
+    std::string outline = {};      // outline colour; empty: no outline
+    double width = 0;              // outline or line width
     double start = 0, extent = 0;  // arcs, degrees counter-clockwise from 3 o'clock
     std::string text = {};
     std::string font_family = {};

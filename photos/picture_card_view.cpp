@@ -15,8 +15,8 @@ constexpr std::chrono::milliseconds DECODE_WAIT{2};
 
 }  // namespace
 
-PictureCardView::PictureCardView(PictureCanvas* canvas, const ProgramFolders& folders, std::function<bool()> visible,
-                                 QObject* parent)
+PictureCardView::PictureCardView(PictureCanvas* canvas, const ProgramFolders& folders,
+                                 std::function<bool()> visible, QObject* parent)
     : QObject(parent), canvas_(canvas), folders_(folders), visible_(std::move(visible)) {
     connect(canvas_, &PictureCanvas::resized, this, [this] { draw(); });
     connect(&loader_, &PhotoLoader::decoded, this, [this] { draw(); });

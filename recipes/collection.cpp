@@ -8,7 +8,9 @@ namespace cuivrelle {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 bool has_piece_word(std::string_view unit) {
     return std::any_of(std::begin(PIECE_WORDS), std::end(PIECE_WORDS),
@@ -75,8 +77,8 @@ Recipe build_full_record(const FullRecord& f, std::span<const Rendement> yields)
     r.steps = f.steps;
     r.tips = f.tips;
     r.shopping = f.shopping;
-    const auto row = std::find_if(yields.begin(), yields.end(),
-                                  [&](const Rendement& y) { return y.title == f.title; });
+    const auto row =
+        std::find_if(yields.begin(), yields.end(), [&](const Rendement& y) { return y.title == f.title; });
     if (row != yields.end()) {
         r.yield_type = row->yield_type;
         r.base_amount = row->base_amount;

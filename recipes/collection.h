@@ -59,8 +59,8 @@ struct RecArgs {
 };
 
 // The seven words that make a unit a piece yield.
-inline constexpr std::string_view PIECE_WORDS[] = {"pièces", "parts",    "crêpes",   "galettes",
-                                                   "choux",  "éclairs",  "baguettes"};
+inline constexpr std::string_view PIECE_WORDS[] = {"pièces", "parts",   "crêpes",   "galettes",
+                                                   "choux",  "éclairs", "baguettes"};
 
 extern const std::span<const FullRecord> FIRST_RECIPES;
 extern const std::span<const Rendement> RENDEMENTS;

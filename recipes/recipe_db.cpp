@@ -80,7 +80,6 @@ private:
     bool done_ = false;
 };
 
-
 bool same_text(const SQLite::Column& column, const std::string& value) {
     return column.isText() && static_cast<std::size_t>(column.getBytes()) == value.size() &&
            (value.empty() || std::memcmp(column.getBlob(), value.data(), value.size()) == 0);
@@ -89,8 +88,8 @@ bool same_text(const SQLite::Column& column, const std::string& value) {
 // Whether the row of the whole-row SELECT holds the recipe's 16 fields from country to shopping,
 // with the types that writing them would store.
 bool holds_fields(SQLite::Statement& row, const Recipe& r) {
-    const std::string* texts_before[] = {&r.country, &r.region, &r.category, &r.type,
-                                         &r.difficulty, &r.time, &r.servings, &r.yield_type};
+    const std::string* texts_before[] = {&r.country,    &r.region, &r.category, &r.type,
+                                         &r.difficulty, &r.time,   &r.servings, &r.yield_type};
     for (int k = 0; k < 8; ++k) {
         if (!same_text(row.getColumn(2 + k), *texts_before[k])) return false;
     }
@@ -198,7 +197,8 @@ int open_error_number(const std::filesystem::path& path) {
         return errno;
     }
     sqlite3* probe = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int result =
+        sqlite3_open_v2(path.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const int error_number = result != SQLITE_OK && probe != nullptr ? sqlite3_system_errno(probe) : 0;
     sqlite3_close(probe);
     return error_number;
@@ -210,7 +210,8 @@ int last_error_number(SQLite::Database& conn) {
     int error_number = sqlite3_system_errno(conn.getHandle());
     if (error_number == 0) {
         int file_error = 0;
-        if (sqlite3_file_control(conn.getHandle(), "main", SQLITE_FCNTL_LAST_ERRNO, &file_error) == SQLITE_OK) {
+        if (sqlite3_file_control(conn.getHandle(), "main", SQLITE_FCNTL_LAST_ERRNO, &file_error) ==
+            SQLITE_OK) {
             error_number = file_error;
         }
     }
@@ -220,10 +221,11 @@ int last_error_number(SQLite::Database& conn) {
 SQLite::Database open_connection(const std::filesystem::path& path) {
     try {
         // One connection, used by the event thread only: SQLite's per-call locking would only cost time.
-        return SQLite::Database(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
-                                5000);
+        return SQLite::Database(path.string(),
+                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, 5000);
     } catch (const SQLite::Exception& e) {
-        throw StoreError(path, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), open_error_number(path)));
+        throw StoreError(path, e.what(),
+                         cause_of_sqlite_error(e.getExtendedErrorCode(), open_error_number(path)));
     }
 }
 
@@ -238,7 +240,8 @@ RecipeDB::RecipeDB() : db_path_(open_db_path()), conn_(open_connection(db_path_)
         conn_.exec("PRAGMA cache_size=-65536");
         init_db();
     } catch (const SQLite::Exception& e) {
-        throw StoreError(db_path_, e.what(), cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn_)));
+        throw StoreError(db_path_, e.what(),
+                         cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn_)));
     }
 }
 
@@ -263,7 +266,8 @@ void RecipeDB::init_db() {
         const std::set<std::string> columns = recipe_columns(conn_);
         for (const LaterColumn& column : LATER_COLUMNS) {
             if (!columns.count(column.name)) {
-                conn_.exec(std::string("ALTER TABLE recipes ADD COLUMN ") + column.name + " " + column.definition);
+                conn_.exec(std::string("ALTER TABLE recipes ADD COLUMN ") + column.name + " " +
+                           column.definition);
             }
         }
         migration.commit();

@@ -5,8 +5,8 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iterator>
@@ -39,7 +39,9 @@ std::vector<std::string> split_words(const std::string& folded) {
     return words;
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The folded query, its words and the filters of one search.
 struct Query {
@@ -149,7 +151,8 @@ constexpr const char* SELECT_SEARCHED_COLUMNS =
     "SELECT id,title,country,region,category,type,keywords,ingredients FROM recipes";
 // The same columns of one range of row keys, read straight from the table in key order.
 constexpr const char* SELECT_SEARCHED_RANGE =
-    "SELECT id,title,country,region,category,type,keywords,ingredients FROM recipes WHERE rowid BETWEEN ?1 AND ?2";
+    "SELECT id,title,country,region,category,type,keywords,ingredients FROM recipes WHERE rowid BETWEEN ?1 "
+    "AND ?2";
 enum SearchedColumn { ID, TITLE, COUNTRY, REGION, CATEGORY, TYPE, KEYWORDS, INGREDIENTS };
 
 }  // namespace
@@ -218,7 +221,8 @@ std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
         std::vector<std::uint32_t> of_row(kept.size());
         for (std::size_t k = 0; k < kept.size(); ++k) {
             const std::string_view text = kept[k].*field;
-            const auto [it, added] = first_seen.try_emplace(text, static_cast<std::uint32_t>(distinct.size()));
+            const auto [it, added] =
+                first_seen.try_emplace(text, static_cast<std::uint32_t>(distinct.size()));
             if (added) distinct.push_back(text);
             of_row[k] = it->second;
         }
@@ -235,7 +239,8 @@ std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
     const std::vector<std::uint32_t> category_rank = ranks(&ResultRow::category);
     std::vector<Key> order(kept.size());
     for (std::uint32_t k = 0; k < order.size(); ++k) {
-        order[k] = {kept[k].score, country_rank[k], category_rank[k], text_start(kept[k].title), &kept[k].title, k};
+        order[k] = {
+            kept[k].score, country_rank[k], category_rank[k], text_start(kept[k].title), &kept[k].title, k};
     }
     std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
         if (a.score != b.score) return a.score > b.score;
@@ -317,7 +322,8 @@ std::vector<ResultRow> merged(std::vector<std::vector<ResultRow>>& runs) {
         std::size_t best = runs.size();
         for (std::size_t k = 0; k < runs.size(); ++k) {
             if (next[k] == runs[k].size()) continue;
-            if (best == runs.size() || before(heads[k], runs[k][next[k]], heads[best], runs[best][next[best]])) {
+            if (best == runs.size() ||
+                before(heads[k], runs[k][next[k]], heads[best], runs[best][next[best]])) {
                 best = k;
             }
         }
@@ -344,7 +350,8 @@ std::size_t part_count() {
 }
 
 // Each bound in a query of its own, which SQLite answers from the ends of the table.
-constexpr const char* SELECT_KEY_SPAN = "SELECT (SELECT min(rowid) FROM recipes), (SELECT max(rowid) FROM recipes)";
+constexpr const char* SELECT_KEY_SPAN =
+    "SELECT (SELECT min(rowid) FROM recipes), (SELECT max(rowid) FROM recipes)";
 
 // A reader keeps the pages of its own share of the table: the store's connection keeps up to 64 MiB,
 // the readers that much between them.
@@ -361,7 +368,8 @@ SQLite::Database open_reader(const std::filesystem::path& path) {
 struct SearchConnections {
     // A connection of its own for one range, used by one thread at a time.
     struct Reader {
-        explicit Reader(const std::filesystem::path& path) : conn(open_reader(path)), range(conn, SELECT_SEARCHED_RANGE) {}
+        explicit Reader(const std::filesystem::path& path)
+            : conn(open_reader(path)), range(conn, SELECT_SEARCHED_RANGE) {}
         SQLite::Database conn;
         RawStatement range;
     };
@@ -396,14 +404,16 @@ struct SearchConnections {
         }
     }
 
-    RawStatement whole;                     // the whole table, for the store's connection alone
-    std::unique_ptr<RawStatement> range;    // one range, for the store's connection among the readers
-    std::unique_ptr<RawStatement> span;     // the smallest and largest key; none when the table cannot be cut
+    RawStatement whole;                   // the whole table, for the store's connection alone
+    std::unique_ptr<RawStatement> range;  // one range, for the store's connection among the readers
+    std::unique_ptr<RawStatement> span;   // the smallest and largest key; none when the table cannot be cut
     std::vector<std::unique_ptr<Reader>> readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
 };
 
-void EndSearchConnections::operator()(SearchConnections* connections) const { delete connections; }
+void EndSearchConnections::operator()(SearchConnections* connections) const {
+    delete connections;
+}
 
 namespace {
 
@@ -417,7 +427,8 @@ std::vector<ResultRow> search_in_parts(const Query& q, RawStatement& first, Sear
     // Ranges of equal width; the first starts at the smallest key there can be and the last ends
     // at the largest, so that a row written since the span was read is still found.
     const std::size_t count = workers * RANGES_PER_WORKER;
-    const std::uint64_t width = (static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low)) / count + 1;
+    const std::uint64_t width =
+        (static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low)) / count + 1;
     const auto range_start = [&](std::size_t k) {
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + width * k);
     };
@@ -430,13 +441,15 @@ std::vector<ResultRow> search_in_parts(const Query& q, RawStatement& first, Sear
             std::vector<ResultRow>& kept = runs[worker];
             // Room for every row that its own ranges can hold, up to a bound that sparse keys
             // would otherwise make huge; rows taken from other ranges grow it as needed.
-            kept.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(width, 1u << 12)) * RANGES_PER_WORKER);
+            kept.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(width, 1u << 12)) *
+                         RANGES_PER_WORKER);
             for (std::size_t step = 0; step < workers; ++step) {
                 const std::size_t owner = (worker + step) % workers;
                 for (std::size_t n; (n = taken[owner].fetch_add(1)) < RANGES_PER_WORKER;) {
                     const std::size_t k = owner * RANGES_PER_WORKER + n;
                     select.bind(1, k == 0 ? std::numeric_limits<std::int64_t>::min() : range_start(k));
-                    select.bind(2, k + 1 == count ? std::numeric_limits<std::int64_t>::max() : range_start(k + 1) - 1);
+                    select.bind(2, k + 1 == count ? std::numeric_limits<std::int64_t>::max()
+                                                  : range_start(k + 1) - 1);
                     scan_into(select, q, kept);
                 }
             }

@@ -10,9 +10,9 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
-#include <array>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -234,8 +234,8 @@ void lower_and_decompose(UChar32 c, Take&& take) {
         }
         UChar decomposition[32];
         UErrorCode decomposition_status = U_ZERO_ERROR;
-        const int32_t length = unorm2_getDecomposition(nfd_instance(), letter, decomposition, 32,
-                                                       &decomposition_status);
+        const int32_t length =
+            unorm2_getDecomposition(nfd_instance(), letter, decomposition, 32, &decomposition_status);
         if (length < 0 || U_FAILURE(decomposition_status)) {
             take(letter);
             continue;
@@ -294,8 +294,6 @@ const std::array<LatinFold, FOLD_TABLE_END - FOLD_TABLE_FIRST>& latin_folds() {
     }();
     return table;
 }
-
-
 
 }  // namespace
 
@@ -377,7 +375,8 @@ constexpr std::array<unsigned char, 128> ASCII_FOLD = [] {
     std::array<unsigned char, 128> fold{};
     for (int b = 0; b < 128; ++b) {
         const bool separator = b == ' ' || (b >= '\t' && b <= '\r') || b == '\'' || b == '-';
-        fold[b] = separator ? ASCII_SEPARATOR : static_cast<unsigned char>((b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b);
+        fold[b] = separator ? ASCII_SEPARATOR
+                            : static_cast<unsigned char>((b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b);
     }
     return fold;
 }();

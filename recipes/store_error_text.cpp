@@ -102,7 +102,8 @@ std::string escape_controls(std::string_view text) {
 
 std::string store_error_message(const std::filesystem::path& db_path, std::string_view step, StoreCause cause,
                                 std::string_view original) {
-    std::string message = "Impossible d'ouvrir la base de recettes " + escape_controls(db_path.string()) + " : ";
+    std::string message =
+        "Impossible d'ouvrir la base de recettes " + escape_controls(db_path.string()) + " : ";
     if (!step.empty()) {
         message += step;
         message += ", ";

@@ -12,7 +12,9 @@ std::string sanitize_utf8(std::string_view text);
 
 // The length of the longest well-formed start of the text: its size when the whole text is well-formed.
 std::size_t valid_utf8_prefix(std::string_view text);
-inline bool is_valid_utf8(std::string_view text) { return valid_utf8_prefix(text) == text.size(); }
+inline bool is_valid_utf8(std::string_view text) {
+    return valid_utf8_prefix(text) == text.size();
+}
 
 // The code points of a text; ill-formed sequences give U+FFFD.
 std::u32string decode_utf8(std::string_view text);

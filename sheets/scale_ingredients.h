@@ -18,10 +18,11 @@ namespace cuivrelle {
 // Results are rounded as a cook measures: grams, millilitres and milligrams (kg, l, cl in those
 // terms) to whole numbers from 10 up, to the half from 1 to 10, to the tenth below 1 and never under
 // 0.1; pinches ("pincée") to whole numbers, halves down, never under 1; eggs, spoons and every
-// other count to the nearest half below 10, never under 0.5, and to whole numbers from 10 up. The counted word, and the listed units that
-// vary ("œuf", "pièce", "croissant"...), agree with the new number (plural from 2); units that do
-// not vary ("g", "cl", "c. à soupe", abbreviations with a point, single letters) stay as written.
-// Everything else is copied as it is. A factor that is not a finite number above 0 changes nothing.
+// other count to the nearest half below 10, never under 0.5, and to whole numbers from 10 up. The counted
+// word, and the listed units that vary ("œuf", "pièce", "croissant"...), agree with the new number (plural
+// from 2); units that do not vary ("g", "cl", "c. à soupe", abbreviations with a point, single letters) stay
+// as written. Everything else is copied as it is. A factor that is not a finite number above 0 changes
+// nothing.
 std::string scale_ingredients_text(std::string_view text, double factor);
 
 // Reads the wanted-quantity field: a number with a decimal comma or point, white space around it

@@ -9,7 +9,9 @@ namespace cuivrelle {
 
 namespace {
 
-bool is_unicode_space(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) || c == 0x180E; }
+bool is_unicode_space(char32_t c) {
+    return u_isUWhiteSpace(static_cast<UChar32>(c)) || c == 0x180E;
+}
 
 // The length of the UTF-8 sequence that starts with this byte, or 0 for a byte that starts none.
 std::size_t sequence_length(unsigned char lead) {
@@ -38,7 +40,8 @@ std::string trim_unicode_space(std::string_view text) {
     std::size_t end = text.size();
     while (end > start) {
         std::size_t lead = end - 1;
-        while (lead > start && end - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
+        while (lead > start && end - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
+            --lead;
         const std::string_view sequence = text.substr(lead, end - lead);
         if (sequence_length(static_cast<unsigned char>(text[lead])) != sequence.size() ||
             !is_valid_utf8(sequence)) {

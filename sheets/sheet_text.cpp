@@ -8,18 +8,18 @@ namespace {
 
 // The recipe sheet around its ingredients block.
 std::string recipe_sheet(const Recipe& r, const std::string& ingredients) {
-    return r.title + "\n" +                                   //
-           "Pays : " + r.country + "\n" +                     //
-           "Région : " + r.region + "\n" +                    //
+    return r.title + "\n" +                                       //
+           "Pays : " + r.country + "\n" +                         //
+           "Région : " + r.region + "\n" +                        //
            "Catégorie : " + r.category + " / " + r.type + "\n" +  //
-           "Difficulté : " + r.difficulty + "\n" +            //
-           "Temps : " + r.time + "\n" +                       //
-           "Quantité : " + r.servings + "\n" +                //
-           "\n" +                                             //
-           "INGRÉDIENTS\n" +                                  //
-           ingredients + "\n" +                               //
-           "\n" +                                             //
-           "CONSEILS\n" +                                     //
+           "Difficulté : " + r.difficulty + "\n" +                //
+           "Temps : " + r.time + "\n" +                           //
+           "Quantité : " + r.servings + "\n" +                    //
+           "\n" +                                                 //
+           "INGRÉDIENTS\n" +                                      //
+           ingredients + "\n" +                                   //
+           "\n" +                                                 //
+           "CONSEILS\n" +                                         //
            r.tips;
 }
 
@@ -38,18 +38,18 @@ std::string shopping_sheet(const std::string& list) {
 
 }  // namespace
 
-std::string recipe_sheet_text(const Recipe& r) { return recipe_sheet(r, r.ingredients); }
+std::string recipe_sheet_text(const Recipe& r) {
+    return recipe_sheet(r, r.ingredients);
+}
 
 std::string recipe_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
     if (!scaling) return recipe_sheet_text(r);
-    return recipe_sheet(r, recalculated_line(r, *scaling) + "\n" +
-                               scale_ingredients_text(r.ingredients, scaling->factor));
+    return recipe_sheet(
+        r, recalculated_line(r, *scaling) + "\n" + scale_ingredients_text(r.ingredients, scaling->factor));
 }
 
 std::string method_sheet_text(const Recipe& r) {
-    return "Méthode détaillée - " + r.title + "\n" +
-           "\n" +
-           r.steps + "\n" +
+    return "Méthode détaillée - " + r.title + "\n" + "\n" + r.steps + "\n" +
            "\n"
            "Sous-titres de fabrication :\n"
            "\u2022 Préparer le matériel avant de commencer.\n"
@@ -58,7 +58,9 @@ std::string method_sheet_text(const Recipe& r) {
            "\u2022 Corriger la texture selon le résultat observé.";
 }
 
-std::string shopping_sheet_text(const Recipe& r) { return shopping_sheet("\n" + r.shopping); }
+std::string shopping_sheet_text(const Recipe& r) {
+    return shopping_sheet("\n" + r.shopping);
+}
 
 std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
     if (!scaling) return shopping_sheet_text(r);
@@ -69,7 +71,6 @@ std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantitySca
 std::string initial_quantity_text(const Recipe& r) {
     return format_number_fr(r.base_amount == 0.0 ? 1.0 : r.base_amount);
 }
-
 
 std::string welcome_text() {
     return "Bienvenue dans Cuivrelle\n"

@@ -25,5 +25,4 @@ std::string initial_quantity_text(const Recipe& r);
 // The 13 lines the three text tabs show while the window waits for a search.
 std::string welcome_text();
 
-
 }  // namespace cuivrelle

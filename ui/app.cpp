@@ -30,8 +30,8 @@ App::App(std::unique_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {
     editor_ = new RecipeEditor(*this, *desktop_, *store_, selection_.current(), this);
     editor_->setObjectName("recipe_editor");
     photos_ = new PhotoCommands(
-        *this, *desktop_, folders_, selection_.current(), [this] { return panel_->typed_text().toStdString(); },
-        this);
+        *this, *desktop_, folders_, selection_.current(),
+        [this] { return panel_->typed_text().toStdString(); }, this);
     photos_->setObjectName("photo_commands");
     export_ = new ExportCommands(*this, *desktop_, selection_, this);
     export_->setObjectName("export_commands");
@@ -83,9 +83,10 @@ void App::create_ui() {
     product->setObjectName("header_title");
     product->setFont(ui_font(24, true));
     product->setStyleSheet("color: #FBBF24; background: #0B1220;");
-    auto* subtitle = new QLabel(QString::fromUtf8(COMPANY) +
-                                    QStringLiteral("  \u2022  Cuisine, pâtisserie, boulangerie et techniques du monde"),
-                                header);
+    auto* subtitle =
+        new QLabel(QString::fromUtf8(COMPANY) +
+                       QStringLiteral("  \u2022  Cuisine, pâtisserie, boulangerie et techniques du monde"),
+                   header);
     subtitle->setObjectName("header_subtitle");
     subtitle->setFont(ui_font(11, true));
     subtitle->setStyleSheet("color: #93C5FD; background: #0B1220;");
@@ -148,7 +149,8 @@ void App::create_menu() {
     project->addAction(QStringLiteral("Importer des recettes…"), editor_, &RecipeEditor::import_recipes);
     project->addAction(QStringLiteral("Exporter mes recettes…"), editor_, &RecipeEditor::export_recipes);
     project->addSeparator();
-    project->addAction(QStringLiteral("Exporter la recette en PDF simple"), export_, &ExportCommands::export_pdf_simple);
+    project->addAction(QStringLiteral("Exporter la recette en PDF simple"), export_,
+                       &ExportCommands::export_pdf_simple);
     QAction* print =
         project->addAction(QStringLiteral("Imprimer la recette…"), export_, &ExportCommands::print_recipe);
     print->setObjectName("action_print");
@@ -165,12 +167,14 @@ void App::create_menu() {
 
     QMenu* photos = bar->addMenu(QStringLiteral("P&hotos"));
     photos->setObjectName("menu_photos");
-    photos->addAction(QStringLiteral("Ouvrir le dossier des vraies photos"), photos_, &PhotoCommands::open_photos_folder);
+    photos->addAction(QStringLiteral("Ouvrir le dossier des vraies photos"), photos_,
+                      &PhotoCommands::open_photos_folder);
     photos->addAction(QStringLiteral("Chercher une photo libre sur Wikimedia"), photos_,
                       &PhotoCommands::search_free_photo_web);
     photos->addAction(QStringLiteral("Afficher le nom de fichier attendu"), photos_,
                       &PhotoCommands::show_expected_photo_name);
-    photos->addAction(QStringLiteral("Choisir une photo pour cette recette\u2026"), photos_, &PhotoCommands::choose_photo);
+    photos->addAction(QStringLiteral("Choisir une photo pour cette recette\u2026"), photos_,
+                      &PhotoCommands::choose_photo);
 
     // The keys act on the whole window, whichever of its widgets has the focus; the menu labels
     // only name them.
@@ -182,7 +186,9 @@ void App::create_menu() {
     connect(escape, &QShortcut::activated, this, [this] { leave_fullscreen(); });
 }
 
-void App::toggle_fullscreen() { setWindowState(windowState() ^ Qt::WindowFullScreen); }
+void App::toggle_fullscreen() {
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
 
 void App::leave_fullscreen() {
     if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
@@ -236,7 +242,8 @@ void App::search_recipes() {
         show_selected();
     } else {
         selection_.clear();
-        sheets_->show_message(QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé."));
+        sheets_->show_message(
+            QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé."));
     }
 }
 
@@ -257,7 +264,8 @@ void App::show_selected() {
     if (!whole) {
         // Deleted by another program since the search.
         selection_.clear();
-        sheets_->show_message(QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche."));
+        sheets_->show_message(
+            QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche."));
         return;
     }
 

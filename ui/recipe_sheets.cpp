@@ -6,12 +6,12 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "desktop/theme.h"
 #include "photos/picture_canvas.h"
 #include "photos/picture_card_view.h"
 #include "sheets/selection.h"
 #include "sheets/sheet_text.h"
 #include "ui/text_pane.h"
-#include "desktop/theme.h"
 
 namespace cuivrelle {
 
@@ -77,7 +77,8 @@ RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTa
     canvas_->setObjectName("canvas");
     frame_layout->addWidget(canvas_);
 
-    card_ = new PictureCardView(canvas_, folders, [this] { return currentWidget() == tab_picture_; }, this);
+    card_ = new PictureCardView(
+        canvas_, folders, [this] { return currentWidget() == tab_picture_; }, this);
     card_->setObjectName("picture_card");
     connect(canvas_, &PictureCanvas::photo_dropped, this, &RecipeSheets::photo_dropped);
     // While its tab is hidden the card decodes nothing; it catches up when the tab is opened.
@@ -99,8 +100,12 @@ void RecipeSheets::show_message(const QString& text) {
     card_->show(CardInput{});
 }
 
-void RecipeSheets::show_welcome() { show_message(QString::fromStdString(welcome_text())); }
+void RecipeSheets::show_welcome() {
+    show_message(QString::fromStdString(welcome_text()));
+}
 
-void RecipeSheets::show_picture_tab() { setCurrentWidget(tab_picture_); }
+void RecipeSheets::show_picture_tab() {
+    setCurrentWidget(tab_picture_);
+}
 
 }  // namespace cuivrelle

@@ -13,7 +13,9 @@ void ResultsModel::reload() {
     endResetModel();
 }
 
-int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+int ResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count_;
+}
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= count_) return {};
@@ -24,8 +26,9 @@ QVariant ResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 QString result_line(const ResultRow& row) {
-    return QString::fromStdString(row.country) + QStringLiteral(" \u2022 ") + QString::fromStdString(row.title) +
-           QStringLiteral("  [") + QString::fromStdString(row.category) + QLatin1Char(']');
+    return QString::fromStdString(row.country) + QStringLiteral(" \u2022 ") +
+           QString::fromStdString(row.title) + QStringLiteral("  [") + QString::fromStdString(row.category) +
+           QLatin1Char(']');
 }
 
 ResultsView::ResultsView(QWidget* parent) : QListView(parent) {

@@ -1,22 +1,22 @@
 #include "ui/search_panel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QEvent>
-#include <QItemSelectionModel>
 #include <QVBoxLayout>
 #include <limits>
 
+#include "desktop/theme.h"
 #include "recipes/collection.h"
 #include "sheets/selection.h"
 #include "ui/results_behaviour.h"
 #include "ui/results_model.h"
-#include "desktop/theme.h"
 
 namespace cuivrelle {
 
@@ -62,7 +62,8 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     add(title, 0, 8, Qt::AlignLeft);
 
     auto* hint = new QLabel(
-        QStringLiteral("Tape une recette : pain d'épices, caramel, croissant, pain, sablés, choucroute..."), panel);
+        QStringLiteral("Tape une recette : pain d'épices, caramel, croissant, pain, sablés, choucroute..."),
+        panel);
     hint->setObjectName("panel_hint");
     hint->setStyleSheet("color: #CBD5E1; background: #111827;");
     hint->setWordWrap(true);
@@ -119,7 +120,8 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     add(search, 8, 4);
     QPushButton* export_button = make_button(QStringLiteral("\U0001F4C4 Exporter PDF"), "export_button");
     add(export_button, 4, 4);
-    QPushButton* photo = make_button(QStringLiteral("\U0001F4F8 Photo libre pour cette recette"), "photo_button");
+    QPushButton* photo =
+        make_button(QStringLiteral("\U0001F4F8 Photo libre pour cette recette"), "photo_button");
     add(photo, 4, 4);
 
     add(make_label(panel, QStringLiteral("Résultats"), "#FBBF24", ui_font(13, true)), 16, 4, Qt::AlignLeft);
@@ -149,20 +151,33 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     new ResultsBehaviour(result_list_);
 }
 
-
-std::string SearchPanel::query() const { return trim_unicode_space(search_var_->text().toStdString()); }
-std::string SearchPanel::country() const { return country_var_->currentText().toStdString(); }
-std::string SearchPanel::category() const { return category_var_->currentText().toStdString(); }
-QString SearchPanel::typed_text() const { return search_var_->text(); }
-void SearchPanel::set_query(const QString& text) { search_var_->setText(text); }
+std::string SearchPanel::query() const {
+    return trim_unicode_space(search_var_->text().toStdString());
+}
+std::string SearchPanel::country() const {
+    return country_var_->currentText().toStdString();
+}
+std::string SearchPanel::category() const {
+    return category_var_->currentText().toStdString();
+}
+QString SearchPanel::typed_text() const {
+    return search_var_->text();
+}
+void SearchPanel::set_query(const QString& text) {
+    search_var_->setText(text);
+}
 
 void SearchPanel::show_all_countries_and_families() {
     country_var_->setCurrentIndex(0);
     category_var_->setCurrentIndex(0);
 }
 
-std::string SearchPanel::quantity_text() const { return qty_entry_->text().toStdString(); }
-void SearchPanel::set_quantity_text(const std::string& text) { qty_entry_->setText(QString::fromStdString(text)); }
+std::string SearchPanel::quantity_text() const {
+    return qty_entry_->text().toStdString();
+}
+void SearchPanel::set_quantity_text(const std::string& text) {
+    qty_entry_->setText(QString::fromStdString(text));
+}
 
 void SearchPanel::show_rows(std::vector<ResultRow> rows) {
     // Selecting line 0 from here must not render it a second time through the selection signal.
@@ -196,9 +211,13 @@ int SearchPanel::line_of(std::int64_t id) const {
     return -1;
 }
 
-void SearchPanel::choose_line(int line) { result_list_->setCurrentIndex(results_model_->index(line, 0)); }
+void SearchPanel::choose_line(int line) {
+    result_list_->setCurrentIndex(results_model_->index(line, 0));
+}
 
-void SearchPanel::scroll_to_line(int line) { result_list_->scrollTo(results_model_->index(line, 0)); }
+void SearchPanel::scroll_to_line(int line) {
+    result_list_->scrollTo(results_model_->index(line, 0));
+}
 
 void SearchPanel::focus_search() {
     search_var_->setFocus(Qt::ShortcutFocusReason);
@@ -211,7 +230,9 @@ bool SearchPanel::focus_results() {
     return true;
 }
 
-void SearchPanel::request_search() { emit search_requested(); }
+void SearchPanel::request_search() {
+    emit search_requested();
+}
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease) {

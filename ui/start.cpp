@@ -8,10 +8,10 @@
 #include <exception>
 #include <string>
 
+#include "desktop/desktop.h"
 #include "recipes/recipe_db.h"
 #include "recipes/store_error_text.h"
 #include "ui/app.h"
-#include "desktop/desktop.h"
 
 namespace cuivrelle {
 
@@ -21,7 +21,8 @@ void ignore_file_size_signal() {
 
 bool display_available() {
     const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QLatin1String("offscreen") && !platform.startsWith(QLatin1String("minimal"));
+    return !platform.isEmpty() && platform != QLatin1String("offscreen") &&
+           !platform.startsWith(QLatin1String("minimal"));
 }
 
 std::unique_ptr<App> open_main_window(Desktop& desktop, bool show_box, std::FILE* err) {

@@ -2,10 +2,10 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVariant>
-#include <QTextBoundaryFinder>
 
 #include <optional>
 

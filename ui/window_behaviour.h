@@ -19,6 +19,7 @@ int notebook_side_natural_width(const QTabWidget& sheets);
 
 // Call once the panel, the sheets and their panes exist. Returns the keyboard paths, owned by
 // `window`, for the window to wire their commands.
-KeyboardPaths* install_window_behaviour(QWidget& window, QSplitter* split, SearchPanel& panel, RecipeSheets& sheets);
+KeyboardPaths* install_window_behaviour(QWidget& window, QSplitter* split, SearchPanel& panel,
+                                        RecipeSheets& sheets);
 
 }  // namespace cuivrelle

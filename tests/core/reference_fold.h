@@ -14,7 +14,8 @@
 namespace cuivrelle::testing {
 
 inline std::string reference_fold(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     s.findAndReplace(icu::UnicodeString(u"œ"), icu::UnicodeString(u"oe"));
     s.findAndReplace(icu::UnicodeString(u"'"), icu::UnicodeString(u" "));

@@ -338,7 +338,8 @@ std::optional<std::string> section_label(const std::string& line) {
     const std::size_t colon = line.find(" : ");
     if (colon == std::string::npos || colon == 0) return std::nullopt;
     const std::string label = line.substr(0, colon);
-    if (std::any_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    if (std::any_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     return label;
 }
 

@@ -269,8 +269,9 @@ TEST(OwnRecipes, ImportRenamesClashesAndIsOneTransaction) {
 
     // A failure of the store in the middle rolls back what was written before it.
     db.statement(
-        "CREATE TRIGGER refuse BEFORE INSERT ON recipes WHEN NEW.title = 'Deuxième' "
-        "BEGIN SELECT RAISE(ABORT, 'disque plein'); END").exec();
+          "CREATE TRIGGER refuse BEFORE INSERT ON recipes WHEN NEW.title = 'Deuxième' "
+          "BEGIN SELECT RAISE(ABORT, 'disque plein'); END")
+        .exec();
     EXPECT_THROW(insert_imported_recipes(db, {sample("Première"), sample("Deuxième")}), std::exception);
     EXPECT_EQ(row_count(db), before);
     EXPECT_TRUE(db.search("Première").empty());

@@ -1,6 +1,6 @@
+#include "export/pdf_writer.h"
 #include "support/pdf_read_back.h"
 #include "support/shell.h"
-#include "export/pdf_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,11 +30,11 @@
 
 namespace {
 
-using cuivrelle::testing::quoted;
-using cuivrelle::testing::run;
 using cuivrelle::testing::expect_qpdf_accepts;
 using cuivrelle::testing::pdf_text_pages;
+using cuivrelle::testing::quoted;
 using cuivrelle::testing::require_tool;
+using cuivrelle::testing::run;
 using cuivrelle::testing::split;
 using cuivrelle::testing::without_empty;
 

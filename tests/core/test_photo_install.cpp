@@ -47,10 +47,17 @@ protected:
 
 TEST(SniffPicture, FormatFromTheFirstBytes) {
     const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {PNG, ".png"}, {JPEG, ".jpg"}, {GIF, ".gif"}, {"GIF87a", ".gif"},
-        {"\x89PNG", std::nullopt}, {"BM bitmap", std::nullopt}, {"", std::nullopt}, {"RIFF....WEBP", std::nullopt},
+        {PNG, ".png"},
+        {JPEG, ".jpg"},
+        {GIF, ".gif"},
+        {"GIF87a", ".gif"},
+        {"\x89PNG", std::nullopt},
+        {"BM bitmap", std::nullopt},
+        {"", std::nullopt},
+        {"RIFF....WEBP", std::nullopt},
     };
-    for (const auto& [bytes, extension] : cases) EXPECT_EQ(sniff_picture_extension(bytes), extension) << bytes;
+    for (const auto& [bytes, extension] : cases)
+        EXPECT_EQ(sniff_picture_extension(bytes), extension) << bytes;
 }
 
 TEST_F(PhotoInstall, TheNewPhotoTakesTheExpectedNameAndTheOtherExtensionsGo) {
@@ -64,7 +71,8 @@ TEST_F(PhotoInstall, TheNewPhotoTakesTheExpectedNameAndTheOtherExtensionsGo) {
     EXPECT_EQ(testing::read_file(folder_ / "tarte_tatin.jpg"), JPEG);
     EXPECT_EQ(names(), (std::vector<std::string>{"mille_feuille.png", "tarte_tatin.jpg"}));
     EXPECT_TRUE(fs::exists(root_ / "IMG_0001.JPG"));
-    EXPECT_EQ(fs::status(folder_ / "tarte_tatin.jpg").permissions() & fs::perms::others_read, fs::perms::others_read);
+    EXPECT_EQ(fs::status(folder_ / "tarte_tatin.jpg").permissions() & fs::perms::others_read,
+              fs::perms::others_read);
 
     // ".jpeg" stays ".jpeg"; a PNG named .jpg is a PNG.
     ASSERT_TRUE(install_photo(source("photo.jpeg", JPEG), folder_, "tarte_tatin").installed);
@@ -88,7 +96,8 @@ TEST_F(PhotoInstall, FailuresLeaveThePhotosAsTheyWere) {
     };
     {
         SCOPED_TRACE("not a picture");
-        const PhotoInstallResult r = install_photo(source("notes.jpg", "pas une image"), folder_, "tarte_tatin");
+        const PhotoInstallResult r =
+            install_photo(source("notes.jpg", "pas une image"), folder_, "tarte_tatin");
         EXPECT_FALSE(r.installed);
         EXPECT_NE(r.error.find("notes.jpg"), std::string::npos) << r.error;
         unchanged();
@@ -150,7 +159,8 @@ TEST(PhotoFile, AReplacementOfTheSameSizeAndDateHasAnotherStamp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     testing::write_file(file, "cccc");
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    const struct timespec back[2] = {st.st_atim, {second->mtime_ns / 1'000'000'000, second->mtime_ns % 1'000'000'000}};
+    const struct timespec back[2] = {st.st_atim,
+                                     {second->mtime_ns / 1'000'000'000, second->mtime_ns % 1'000'000'000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), back, 0), 0);
     const auto third = stamp_of(file);
     ASSERT_TRUE(third);
@@ -176,7 +186,8 @@ TEST(PhotoFile, TruncatedJpegsAreRecognised) {
     // SOI, an APP0 segment, a quantisation table, a start of scan, entropy data with a stuffed
     // 0xFF 0x00 and a restart marker, a second scan, then EOI.
     const std::string whole = std::string("\xFF\xD8", 2) + std::string("\xFF\xE0\x00\x04\x4A\x46", 6) +
-                              std::string("\xFF\xDB\x00\x03\x01", 5) + std::string("\xFF\xDA\x00\x03\x01", 5) +
+                              std::string("\xFF\xDB\x00\x03\x01", 5) +
+                              std::string("\xFF\xDA\x00\x03\x01", 5) +
                               std::string("\x12\x34\xFF\x00\x56\xFF\xD0\x78", 8) +
                               std::string("\xFF\xDA\x00\x03\x01\x9A\xBC", 7) + std::string("\xFF\xD9", 2);
     EXPECT_TRUE(jpeg_is_complete(whole));

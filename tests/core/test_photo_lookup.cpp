@@ -25,7 +25,9 @@ protected:
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "x";
     }
-    fs::path installed(const std::string& name) const { return folders_.resource_dir / "images_recettes" / name; }
+    fs::path installed(const std::string& name) const {
+        return folders_.resource_dir / "images_recettes" / name;
+    }
     fs::path own(const std::string& name) const { return folders_.user_photos_dir / name; }
 
     fs::path root_;
@@ -115,7 +117,8 @@ TEST_F(PhotoLookup, PhotosDirIsCreatedWhenMissingWithTheInstalledNote) {
     EXPECT_FALSE(fs::exists(own("README_PHOTOS.txt")));
     // A file where a parent folder should be.
     std::ofstream(root_ / "file") << "x";
-    EXPECT_THROW(photos_dir({root_ / "bin", root_ / "share", root_ / "file" / "images_recettes"}), fs::filesystem_error);
+    EXPECT_THROW(photos_dir({root_ / "bin", root_ / "share", root_ / "file" / "images_recettes"}),
+                 fs::filesystem_error);
 }
 
 TEST(UserPhotosDir, BesideTheStoreInTheDataFolder) {

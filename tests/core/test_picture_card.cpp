@@ -38,17 +38,34 @@ TEST(PictureCard, PhotoModeItemsInOrder) {
     EXPECT_EQ(it[1].y1, 350);
     EXPECT_EQ(it[1].x2, 500);
     EXPECT_EQ(it[2], (CardItem{.kind = ItemKind::Rectangle, .x2 = 1000, .y2 = 105, .fill = "#FFFFFF"}));
-    EXPECT_EQ(it[3], (CardItem{.kind = ItemKind::Text, .x1 = 500, .y1 = 40, .fill = "#111827",
-                               .text = "Croissants au beurre", .font_family = "Segoe UI", .font_size = 26,
+    EXPECT_EQ(it[3], (CardItem{.kind = ItemKind::Text,
+                               .x1 = 500,
+                               .y1 = 40,
+                               .fill = "#111827",
+                               .text = "Croissants au beurre",
+                               .font_family = "Segoe UI",
+                               .font_size = 26,
                                .bold = true}));
     EXPECT_EQ(it[4].text, "France \u2022 Pâtisserie \u2022 photo représentative");
     EXPECT_EQ(it[4].font_size, 13);
     EXPECT_EQ(it[4].fill, "#475569");
-    EXPECT_EQ(it[5], (CardItem{.kind = ItemKind::Text, .x1 = 20, .y1 = 675, .fill = "#FFFFFF",
-                               .text = "Quantité : 12 croissants", .font_family = "Segoe UI", .font_size = 11,
-                               .bold = true, .anchor = Anchor::Left}));
-    EXPECT_EQ(it[6], (CardItem{.kind = ItemKind::Text, .x1 = 980, .y1 = 675, .fill = "#FFFFFF",
-                               .text = "Orvaleine", .font_family = "Segoe UI", .font_size = 11, .bold = true,
+    EXPECT_EQ(it[5], (CardItem{.kind = ItemKind::Text,
+                               .x1 = 20,
+                               .y1 = 675,
+                               .fill = "#FFFFFF",
+                               .text = "Quantité : 12 croissants",
+                               .font_family = "Segoe UI",
+                               .font_size = 11,
+                               .bold = true,
+                               .anchor = Anchor::Left}));
+    EXPECT_EQ(it[6], (CardItem{.kind = ItemKind::Text,
+                               .x1 = 980,
+                               .y1 = 675,
+                               .fill = "#FFFFFF",
+                               .text = "Orvaleine",
+                               .font_family = "Segoe UI",
+                               .font_size = 11,
+                               .bold = true,
                                .anchor = Anchor::Right}));
 }
 
@@ -129,8 +146,8 @@ TEST(PictureCard, NoRecipeUsesPlaceholderTextsAndEmptyFooter) {
         in.photo_loaded = photo;
         const CardLayout card = picture_card_items(in);
         EXPECT_EQ(text_at(card, 400, 40).text, "Recette");
-        EXPECT_EQ(text_at(card, 400, 75).text,
-                  std::string("Monde \u2022 Cuisine \u2022 ") + (photo ? "photo" : "image") + " représentative");
+        EXPECT_EQ(text_at(card, 400, 75).text, std::string("Monde \u2022 Cuisine \u2022 ") +
+                                                   (photo ? "photo" : "image") + " représentative");
         EXPECT_EQ(text_at(card, 20, 475).text, "");
         EXPECT_EQ(text_at(card, 780, 475).text, "Orvaleine");
         EXPECT_EQ(text_at(card, 780, 475).fill, photo ? "#FFFFFF" : "#64748B");
@@ -183,75 +200,185 @@ TEST(PictureCard, IllustrationModeShapesFollowTheTables) {
     ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[1].text, "Croissants au beurre");
     EXPECT_EQ(c[2].text, "France \u2022 Pâtisserie \u2022 image représentative");
-    EXPECT_EQ(c[3], (CardItem{.kind = ItemKind::Oval, .x1 = 280, .y1 = 260, .x2 = 720, .y2 = 500,
-                              .fill = "#E5E7EB", .outline = "#94A3B8", .width = 4}));
-    EXPECT_EQ(c[4], (CardItem{.kind = ItemKind::Oval, .x1 = 330, .y1 = 295, .x2 = 670, .y2 = 465,
-                              .fill = "#FFFFFF", .outline = "#CBD5E1", .width = 2}));
-    EXPECT_EQ(c[5], (CardItem{.kind = ItemKind::PieSlice, .x1 = 350, .y1 = 295, .x2 = 650, .y2 = 485,
-                              .fill = "#D97706", .outline = "#92400E", .width = 4, .start = 25, .extent = 130}));
-    EXPECT_EQ(c[6], (CardItem{.kind = ItemKind::PieSlice, .x1 = 400, .y1 = 335, .x2 = 600, .y2 = 465,
-                              .fill = "#F59E0B", .outline = "#92400E", .width = 3, .start = 20, .extent = 140}));
-    EXPECT_EQ(c[7], (CardItem{.kind = ItemKind::Text, .x1 = 500, .y1 = 515, .fill = "#92400E",
-                              .text = "Croissant feuilleté au beurre", .font_family = "Segoe UI",
-                              .font_size = 14, .bold = true}));
-    EXPECT_EQ(c[8], (CardItem{.kind = ItemKind::Text, .x1 = 20, .y1 = 675, .fill = "#64748B",
-                              .text = "Quantité : 12 croissants", .font_family = "Segoe UI", .font_size = 11,
-                              .bold = true, .anchor = Anchor::Left}));
-    EXPECT_EQ(c[9], (CardItem{.kind = ItemKind::Text, .x1 = 980, .y1 = 675, .fill = "#64748B",
-                              .text = "Orvaleine", .font_family = "Segoe UI", .font_size = 11, .bold = true,
+    EXPECT_EQ(c[3], (CardItem{.kind = ItemKind::Oval,
+                              .x1 = 280,
+                              .y1 = 260,
+                              .x2 = 720,
+                              .y2 = 500,
+                              .fill = "#E5E7EB",
+                              .outline = "#94A3B8",
+                              .width = 4}));
+    EXPECT_EQ(c[4], (CardItem{.kind = ItemKind::Oval,
+                              .x1 = 330,
+                              .y1 = 295,
+                              .x2 = 670,
+                              .y2 = 465,
+                              .fill = "#FFFFFF",
+                              .outline = "#CBD5E1",
+                              .width = 2}));
+    EXPECT_EQ(c[5], (CardItem{.kind = ItemKind::PieSlice,
+                              .x1 = 350,
+                              .y1 = 295,
+                              .x2 = 650,
+                              .y2 = 485,
+                              .fill = "#D97706",
+                              .outline = "#92400E",
+                              .width = 4,
+                              .start = 25,
+                              .extent = 130}));
+    EXPECT_EQ(c[6], (CardItem{.kind = ItemKind::PieSlice,
+                              .x1 = 400,
+                              .y1 = 335,
+                              .x2 = 600,
+                              .y2 = 465,
+                              .fill = "#F59E0B",
+                              .outline = "#92400E",
+                              .width = 3,
+                              .start = 20,
+                              .extent = 140}));
+    EXPECT_EQ(c[7], (CardItem{.kind = ItemKind::Text,
+                              .x1 = 500,
+                              .y1 = 515,
+                              .fill = "#92400E",
+                              .text = "Croissant feuilleté au beurre",
+                              .font_family = "Segoe UI",
+                              .font_size = 14,
+                              .bold = true}));
+    EXPECT_EQ(c[8], (CardItem{.kind = ItemKind::Text,
+                              .x1 = 20,
+                              .y1 = 675,
+                              .fill = "#64748B",
+                              .text = "Quantité : 12 croissants",
+                              .font_family = "Segoe UI",
+                              .font_size = 11,
+                              .bold = true,
+                              .anchor = Anchor::Left}));
+    EXPECT_EQ(c[9], (CardItem{.kind = ItemKind::Text,
+                              .x1 = 980,
+                              .y1 = 675,
+                              .fill = "#64748B",
+                              .text = "Orvaleine",
+                              .font_family = "Segoe UI",
+                              .font_size = 11,
+                              .bold = true,
                               .anchor = Anchor::Right}));
 
     const auto& g = picture_card_items(recipe_input("Pain d'épices traditionnel")).items;
-    EXPECT_EQ(g[5], (CardItem{.kind = ItemKind::Rectangle, .x1 = 360, .y1 = 325, .x2 = 640, .y2 = 440,
-                              .fill = "#92400E", .outline = "#451A03", .width = 4}));
-    EXPECT_EQ(g[6], (CardItem{.kind = ItemKind::Oval, .x1 = 360, .y1 = 285, .x2 = 640, .y2 = 395,
-                              .fill = "#B45309", .outline = "#451A03", .width = 4}));
+    EXPECT_EQ(g[5], (CardItem{.kind = ItemKind::Rectangle,
+                              .x1 = 360,
+                              .y1 = 325,
+                              .x2 = 640,
+                              .y2 = 440,
+                              .fill = "#92400E",
+                              .outline = "#451A03",
+                              .width = 4}));
+    EXPECT_EQ(g[6], (CardItem{.kind = ItemKind::Oval,
+                              .x1 = 360,
+                              .y1 = 285,
+                              .x2 = 640,
+                              .y2 = 395,
+                              .fill = "#B45309",
+                              .outline = "#451A03",
+                              .width = 4}));
     EXPECT_EQ(g[7].text, "Pain d'épices au miel");
 
     const auto& k = picture_card_items(recipe_input("Caramel à sec")).items;
-    EXPECT_EQ(k[6], (CardItem{.kind = ItemKind::Line, .x1 = 380, .y1 = 290, .x2 = 610, .y2 = 460,
-                              .fill = "#F59E0B", .width = 8}));
+    EXPECT_EQ(k[6], (CardItem{.kind = ItemKind::Line,
+                              .x1 = 380,
+                              .y1 = 290,
+                              .x2 = 610,
+                              .y2 = 460,
+                              .fill = "#F59E0B",
+                              .width = 8}));
     EXPECT_EQ(k[7].text, "Caramel ambré");
 
     const auto& s = picture_card_items(recipe_input("Choucroute garnie")).items;
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(s[5 + i], (CardItem{.kind = ItemKind::Line, .x1 = 370.0 + 25 * i, .y1 = 335,
-                                      .x2 = 440.0 + 25 * i, .y2 = 425, .fill = "#A3E635", .width = 5}));
+        EXPECT_EQ(s[5 + i], (CardItem{.kind = ItemKind::Line,
+                                      .x1 = 370.0 + 25 * i,
+                                      .y1 = 335,
+                                      .x2 = 440.0 + 25 * i,
+                                      .y2 = 425,
+                                      .fill = "#A3E635",
+                                      .width = 5}));
     }
-    EXPECT_EQ(s[15], (CardItem{.kind = ItemKind::Oval, .x1 = 410, .y1 = 350, .x2 = 590, .y2 = 410,
-                               .fill = "#DC2626", .outline = "#7F1D1D", .width = 3}));
+    EXPECT_EQ(s[15], (CardItem{.kind = ItemKind::Oval,
+                               .x1 = 410,
+                               .y1 = 350,
+                               .x2 = 590,
+                               .y2 = 410,
+                               .fill = "#DC2626",
+                               .outline = "#7F1D1D",
+                               .width = 3}));
     EXPECT_EQ(s[16].fill, "#365314");
 
     const auto& m = picture_card_items(recipe_input("Sushi maki saumon")).items;
     ASSERT_EQ(m.size(), 20u);
     for (int i = 0; i < 4; ++i) {
         const double x = 380 + 80 * i;
-        EXPECT_EQ(m[5 + 3 * i], (CardItem{.kind = ItemKind::Oval, .x1 = x - 28, .y1 = 352, .x2 = x + 28,
-                                          .y2 = 408, .fill = "#111827", .outline = "#030712", .width = 3}));
-        EXPECT_EQ(m[6 + 3 * i],
-                  (CardItem{.kind = ItemKind::Oval, .x1 = x - 20, .y1 = 360, .x2 = x + 20, .y2 = 400, .fill = "#FFFFFF"}));
-        EXPECT_EQ(m[7 + 3 * i],
-                  (CardItem{.kind = ItemKind::Oval, .x1 = x - 10, .y1 = 370, .x2 = x + 10, .y2 = 390, .fill = "#F97316"}));
+        EXPECT_EQ(m[5 + 3 * i], (CardItem{.kind = ItemKind::Oval,
+                                          .x1 = x - 28,
+                                          .y1 = 352,
+                                          .x2 = x + 28,
+                                          .y2 = 408,
+                                          .fill = "#111827",
+                                          .outline = "#030712",
+                                          .width = 3}));
+        EXPECT_EQ(m[6 + 3 * i], (CardItem{.kind = ItemKind::Oval,
+                                          .x1 = x - 20,
+                                          .y1 = 360,
+                                          .x2 = x + 20,
+                                          .y2 = 400,
+                                          .fill = "#FFFFFF"}));
+        EXPECT_EQ(m[7 + 3 * i], (CardItem{.kind = ItemKind::Oval,
+                                          .x1 = x - 10,
+                                          .y1 = 370,
+                                          .x2 = x + 10,
+                                          .y2 = 390,
+                                          .fill = "#F97316"}));
     }
     EXPECT_EQ(m[17].text, "Maki sushi");
     EXPECT_EQ(m[17].fill, "#111827");
 
     const auto& p = picture_card_items(recipe_input("Pizza napolitaine")).items;
-    EXPECT_EQ(p[5], (CardItem{.kind = ItemKind::Oval, .x1 = 380, .y1 = 290, .x2 = 620, .y2 = 470,
-                              .fill = "#F59E0B", .outline = "#92400E", .width = 5}));
-    EXPECT_EQ(p[6], (CardItem{.kind = ItemKind::Oval, .x1 = 405, .y1 = 312, .x2 = 595, .y2 = 448, .fill = "#DC2626"}));
+    EXPECT_EQ(p[5], (CardItem{.kind = ItemKind::Oval,
+                              .x1 = 380,
+                              .y1 = 290,
+                              .x2 = 620,
+                              .y2 = 470,
+                              .fill = "#F59E0B",
+                              .outline = "#92400E",
+                              .width = 5}));
+    EXPECT_EQ(
+        p[6],
+        (CardItem{.kind = ItemKind::Oval, .x1 = 405, .y1 = 312, .x2 = 595, .y2 = 448, .fill = "#DC2626"}));
     for (int i = 0; i < 8; ++i) {
         const int col = i % 4, row = i / 4;
-        EXPECT_EQ(p[7 + i], (CardItem{.kind = ItemKind::Oval, .x1 = 420.0 + 50 * col, .y1 = 335.0 + 55 * row,
-                                      .x2 = 440.0 + 50 * col, .y2 = 355.0 + 55 * row, .fill = "#FDE68A"}));
+        EXPECT_EQ(p[7 + i], (CardItem{.kind = ItemKind::Oval,
+                                      .x1 = 420.0 + 50 * col,
+                                      .y1 = 335.0 + 55 * row,
+                                      .x2 = 440.0 + 50 * col,
+                                      .y2 = 355.0 + 55 * row,
+                                      .fill = "#FDE68A"}));
     }
     EXPECT_EQ(p[15].text, "Pizza artisanale");
 
     const auto& d = picture_card_items(recipe_input("Tarte Tatin")).items;
-    EXPECT_EQ(d[5], (CardItem{.kind = ItemKind::Oval, .x1 = 390, .y1 = 305, .x2 = 610, .y2 = 455,
-                              .fill = "#F59E0B", .outline = "#92400E", .width = 4}));
-    EXPECT_EQ(d[6], (CardItem{.kind = ItemKind::Text, .x1 = 500, .y1 = 380, .fill = "#111827",
-                              .text = "\U0001F37D\uFE0F", .font_family = "Segoe UI Emoji", .font_size = 54}));
+    EXPECT_EQ(d[5], (CardItem{.kind = ItemKind::Oval,
+                              .x1 = 390,
+                              .y1 = 305,
+                              .x2 = 610,
+                              .y2 = 455,
+                              .fill = "#F59E0B",
+                              .outline = "#92400E",
+                              .width = 4}));
+    EXPECT_EQ(d[6], (CardItem{.kind = ItemKind::Text,
+                              .x1 = 500,
+                              .y1 = 380,
+                              .fill = "#111827",
+                              .text = "\U0001F37D\uFE0F",
+                              .font_family = "Segoe UI Emoji",
+                              .font_size = 54}));
     EXPECT_EQ(d[7].text, "Plat représentatif");
     EXPECT_EQ(d[7].fill, "#111827");
 }

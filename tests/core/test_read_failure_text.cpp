@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/temp_appdata.h"
 #include "sheets/read_failure_text.h"
+#include "support/temp_appdata.h"
 
 namespace cuivrelle {
 namespace {

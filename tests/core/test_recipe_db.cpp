@@ -93,9 +93,11 @@ TEST(RecipeStore, OlderTableGetsTheFourLaterColumnsAfterShopping) {
     TempAppData appdata;
     std::filesystem::create_directories(appdata.data_dir());
     exec(appdata.db_file(),
-         std::string(OLDER_TABLE) + ";"
-         "INSERT INTO recipes(title, country, category) VALUES('Soupe de grand-mère', 'France', 'Cuisine');"
-         "INSERT INTO recipes(title, country) VALUES('Croissants au beurre', 'ailleurs');");
+         std::string(OLDER_TABLE) +
+             ";"
+             "INSERT INTO recipes(title, country, category) VALUES('Soupe de grand-mère', 'France', "
+             "'Cuisine');"
+             "INSERT INTO recipes(title, country) VALUES('Croissants au beurre', 'ailleurs');");
     RecipeDB db;
     EXPECT_EQ(
         column_names(appdata.db_file()),
@@ -302,7 +304,8 @@ TEST(RecipeStore, FileWhereTheDataFolderShouldBeFailsWithPathAndCause) {
         FAIL() << "the store opened";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.db_path(), appdata.db_file());
-        EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() +
+        EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " +
+                                             appdata.db_file().string() +
                                              " : le dossier de données ne peut pas être créé, un élément du "
                                              "chemin n'est pas un dossier");
         EXPECT_EQ(e.kind(), StoreCause::NotAFolder);
@@ -321,7 +324,8 @@ TEST(RecipeStore, FileThatIsNotADatabaseFailsAndIsLeftAsItWas) {
         FAIL() << "the store opened";
     } catch (const StoreError& e) {
         EXPECT_NE(e.cause().find("not a database"), std::string::npos) << e.cause();
-        EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() +
+        EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " +
+                                             appdata.db_file().string() +
                                              " : ce fichier n'est pas un fichier de recettes");
     }
     EXPECT_EQ(testing::read_file(appdata.db_file()), garbage);
@@ -341,9 +345,10 @@ TEST(RecipeStore, LockHeldPastTheBusyWaitFailsAndTheNextOpenSucceeds) {
             FAIL() << "the store opened through a held lock";
         } catch (const StoreError& e) {
             EXPECT_NE(e.cause().find("locked"), std::string::npos) << e.cause();
-            EXPECT_EQ(std::string(e.what()),
-                      "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() +
-                          " : la base est verrouillée par un autre programme, peut-être une autre copie de Cuivrelle");
+            EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " +
+                                                 appdata.db_file().string() +
+                                                 " : la base est verrouillée par un autre programme, "
+                                                 "peut-être une autre copie de Cuivrelle");
         }
         other.exec("ROLLBACK");
     }
@@ -352,7 +357,9 @@ TEST(RecipeStore, LockHeldPastTheBusyWaitFailsAndTheNextOpenSucceeds) {
 }
 
 // A cause that depends on the rights of the user: root writes everywhere.
-bool root_writes_everywhere() { return geteuid() == 0; }
+bool root_writes_everywhere() {
+    return geteuid() == 0;
+}
 
 TEST(RecipeStore, FoldersAndFilesThatCannotBeWrittenGiveTheirCauseInFrench) {
     if (root_writes_everywhere()) GTEST_SKIP() << "runs as root, who writes into read-only folders and files";
@@ -361,29 +368,30 @@ TEST(RecipeStore, FoldersAndFilesThatCannotBeWrittenGiveTheirCauseInFrench) {
         // The data folder is there but read-only, without a database yet.
         TempAppData appdata;
         std::filesystem::create_directories(appdata.data_dir());
-        std::filesystem::permissions(appdata.data_dir(), std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(appdata.data_dir(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         try {
             RecipeDB db;
             ADD_FAILURE() << "the store opened in a read-only folder";
         } catch (const StoreError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      start + appdata.db_file().string() + " : vous n'avez pas la permission d'écrire à cet endroit");
+            EXPECT_EQ(std::string(e.what()), start + appdata.db_file().string() +
+                                                 " : vous n'avez pas la permission d'écrire à cet endroit");
         }
         std::filesystem::permissions(appdata.data_dir(), std::filesystem::perms::owner_all);
     }
     {
         // The folder above the data folder is read-only: the data folder cannot be made.
         TempAppData appdata;
-        std::filesystem::permissions(appdata.root(), std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(appdata.root(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         try {
             RecipeDB db;
             ADD_FAILURE() << "the store opened under a read-only folder";
         } catch (const StoreError& e) {
-            EXPECT_EQ(std::string(e.what()), start + appdata.db_file().string() +
-                                                 " : le dossier de données ne peut pas être créé, vous n'avez pas "
-                                                 "la permission d'écrire à cet endroit");
+            EXPECT_EQ(std::string(e.what()),
+                      start + appdata.db_file().string() +
+                          " : le dossier de données ne peut pas être créé, vous n'avez pas "
+                          "la permission d'écrire à cet endroit");
         }
         std::filesystem::permissions(appdata.root(), std::filesystem::perms::owner_all);
     }
@@ -415,10 +423,12 @@ TEST(RecipeStore, ControlCharactersOfThePathAreEscapedInTheMessage) {
         const std::string message = e.what();
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
-        EXPECT_NE(message.find(appdata.root().string() + "/ligne\\nsuite\\x1B/Orvaleine/Cuivrelle/recettes.sqlite"),
-                  std::string::npos)
+        EXPECT_NE(
+            message.find(appdata.root().string() + "/ligne\\nsuite\\x1B/Orvaleine/Cuivrelle/recettes.sqlite"),
+            std::string::npos)
             << message;
-        EXPECT_EQ(e.db_path(), odd / "Orvaleine" / "Cuivrelle" / "recettes.sqlite") << "the path itself is kept";
+        EXPECT_EQ(e.db_path(), odd / "Orvaleine" / "Cuivrelle" / "recettes.sqlite")
+            << "the path itself is kept";
     }
     setenv("APPDATA", appdata.root().c_str(), 1);
 }
@@ -428,8 +438,7 @@ TEST(RecipeStore, TwoCopiesStartedTogetherOnAnEmptyTableSeedItOnce) {
         TempAppData appdata;
         // An older table, empty: both copies race for the migration and the seeding.
         std::filesystem::create_directories(appdata.data_dir());
-        exec(appdata.db_file(),
-             OLDER_TABLE);
+        exec(appdata.db_file(), OLDER_TABLE);
         std::vector<pid_t> children;
         for (int i = 0; i < 2; ++i) {
             const pid_t pid = fork();
@@ -507,8 +516,8 @@ std::vector<std::string> table_dump(const std::filesystem::path& file) {
 
 void bind_builtin_fields(SQLite::Statement& st, const Recipe& r, int first) {
     int i = first;
-    for (const std::string* text : {&r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time,
-                                    &r.servings, &r.yield_type}) {
+    for (const std::string* text :
+         {&r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time, &r.servings, &r.yield_type}) {
         st.bind(i++, *text);
     }
     st.bind(i++, r.base_amount);
@@ -525,8 +534,10 @@ void bind_builtin_fields(SQLite::Statement& st, const Recipe& r, int first) {
 void start_step_by_step(const std::filesystem::path& file) {
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
     const char* insert_sql =
-        "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
-        "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        "INSERT INTO "
+        "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+        "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) "
+        "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     SQLite::Statement insert(db, insert_sql);
     const auto insert_recipe = [&](const Recipe& r) {
         insert.reset();
@@ -543,10 +554,11 @@ void start_step_by_step(const std::filesystem::path& file) {
         for (const Recipe& r : RECIPES) insert_recipe(r);
     }
     SQLite::Statement find(db, "SELECT id FROM recipes WHERE title=?");
-    SQLite::Statement update(db,
-                             "UPDATE recipes SET country=?, region=?, category=?, type=?, difficulty=?, time=?, "
-                             "servings=?, yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, "
-                             "ingredients=?, steps=?, tips=?, shopping=? WHERE title=?");
+    SQLite::Statement update(
+        db,
+        "UPDATE recipes SET country=?, region=?, category=?, type=?, difficulty=?, time=?, "
+        "servings=?, yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, "
+        "ingredients=?, steps=?, tips=?, shopping=? WHERE title=?");
     for (const Recipe& r : RECIPES) {
         find.reset();
         find.bind(1, r.title);
@@ -580,7 +592,8 @@ TEST_P(StartLeavesTheTableOfTheStepByStepStart, SameRowsTypesAndKeyCounter) {
         std::filesystem::create_directories(appdata.data_dir());
         { SQLite::Database db(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE); }
         exec(appdata.db_file(),
-             "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region TEXT,"
+             "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region "
+             "TEXT,"
              " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT,"
              " base_amount REAL, target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT,"
              " steps TEXT, tips TEXT, shopping TEXT)");
@@ -632,7 +645,8 @@ const StartCase START_CASES[] = {
     {"table_emptied_whole", "DELETE FROM recipes;"},
 };
 
-INSTANTIATE_TEST_SUITE_P(RecipeStore, StartLeavesTheTableOfTheStepByStepStart, ::testing::ValuesIn(START_CASES),
+INSTANTIATE_TEST_SUITE_P(RecipeStore, StartLeavesTheTableOfTheStepByStepStart,
+                         ::testing::ValuesIn(START_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

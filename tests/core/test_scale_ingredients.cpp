@@ -156,22 +156,25 @@ const FactorCase FACTOR_CASES[] = {
      "12 feuilles de laitue"},
     {"plural_in_x", "1 poireau\n1 chou\n1 bocal", "0,5 poireau\n0,5 chou\n0,5 bocal",
      "1,5 poireau\n1,5 chou\n1,5 bocal", "2 poireaux\n2 choux\n2 bocaux", "3 poireaux\n3 choux\n3 bocaux"},
-    {"singular_from_x", "4 poireaux\n2 bocaux\n4 noix", "2 poireaux\n1 bocal\n2 noix", "6 poireaux\n3 bocaux\n6 noix",
-     "8 poireaux\n4 bocaux\n8 noix", "12 poireaux\n6 bocaux\n12 noix"},
+    {"singular_from_x", "4 poireaux\n2 bocaux\n4 noix", "2 poireaux\n1 bocal\n2 noix",
+     "6 poireaux\n3 bocaux\n6 noix", "8 poireaux\n4 bocaux\n8 noix", "12 poireaux\n6 bocaux\n12 noix"},
     {"same_in_both", "2 os à moelle\n2 radis", "1 os à moelle\n1 radis", "3 os à moelle\n3 radis",
      "4 os à moelle\n4 radis", "6 os à moelle\n6 radis"},
     {"capitals", "1 OIGNON", "0,5 OIGNON", "1,5 OIGNON", "2 OIGNONS", "3 OIGNONS"},
-    {"adjective_before", "1 petite botte coriandre", "0,5 petite botte coriandre", "1,5 petite botte coriandre",
-     "2 petites bottes coriandre", "3 petites bottes coriandre"},
+    {"adjective_before", "1 petite botte coriandre", "0,5 petite botte coriandre",
+     "1,5 petite botte coriandre", "2 petites bottes coriandre", "3 petites bottes coriandre"},
     {"adjectives_after", "1 poivron rouge grillé et pelé", "0,5 poivron rouge grillé et pelé",
-     "1,5 poivron rouge grillé et pelé", "2 poivrons rouges grillés et pelés", "3 poivrons rouges grillés et pelés"},
-    {"adjectives_after_plural", "2 citrons verts\n4 tomates bien mûres", "1 citron vert\n2 tomates bien mûres",
-     "3 citrons verts\n6 tomates bien mûres", "4 citrons verts\n8 tomates bien mûres",
-     "6 citrons verts\n12 tomates bien mûres"},
+     "1,5 poivron rouge grillé et pelé", "2 poivrons rouges grillés et pelés",
+     "3 poivrons rouges grillés et pelés"},
+    {"adjectives_after_plural", "2 citrons verts\n4 tomates bien mûres",
+     "1 citron vert\n2 tomates bien mûres", "3 citrons verts\n6 tomates bien mûres",
+     "4 citrons verts\n8 tomates bien mûres", "6 citrons verts\n12 tomates bien mûres"},
     {"egg_parts", "1 jaune d'œuf\n3 jaunes d'œufs\n2 blancs d’œufs",
      "0,5 jaune d'œuf\n1,5 jaune d'œuf\n1 blanc d’œuf", "1,5 jaune d'œuf\n4,5 jaunes d'œufs\n3 blancs d’œufs",
-     "2 jaunes d'œufs\n6 jaunes d'œufs\n4 blancs d’œufs", "3 jaunes d'œufs\n9 jaunes d'œufs\n6 blancs d’œufs"},
-    {"listed_unit_agrees", "1 œuf\n2 œufs", "0,5 œuf\n1 œuf", "1,5 œuf\n3 œufs", "2 œufs\n4 œufs", "3 œufs\n6 œufs"},
+     "2 jaunes d'œufs\n6 jaunes d'œufs\n4 blancs d’œufs",
+     "3 jaunes d'œufs\n9 jaunes d'œufs\n6 blancs d’œufs"},
+    {"listed_unit_agrees", "1 œuf\n2 œufs", "0,5 œuf\n1 œuf", "1,5 œuf\n3 œufs", "2 œufs\n4 œufs",
+     "3 œufs\n6 œufs"},
     // Units that do not vary.
     {"units_that_do_not_vary", "10 g sel\n10 cl lait\n1 c. à soupe huile\n1 c. à s. miel\n1 x 250 g",
      "5 g sel\n5 cl lait\n0,5 c. à soupe huile\n0,5 c. à s. miel\n0,5 x 250 g",
@@ -208,15 +211,17 @@ const FactorCase FACTOR_CASES[] = {
      "300 g farine, 4,5 œufs, Sel, poivre", "400 g farine, 6 œufs, Sel, poivre",
      "600 g farine, 9 œufs, Sel, poivre"},
     {"label_then_list", "Roux : 50 g beurre, 50 g farine", "Roux : 25 g beurre, 25 g farine",
-     "Roux : 75 g beurre, 75 g farine", "Roux : 100 g beurre, 100 g farine", "Roux : 150 g beurre, 150 g farine"},
+     "Roux : 75 g beurre, 75 g farine", "Roux : 100 g beurre, 100 g farine",
+     "Roux : 150 g beurre, 150 g farine"},
     {"decimal_inside_item", "1 poulet de 1,5 kg en morceaux", "0,5 poulet de 1,5 kg en morceaux",
-     "1,5 poulet de 1,5 kg en morceaux", "2 poulets de 1,5 kg en morceaux", "3 poulets de 1,5 kg en morceaux"},
+     "1,5 poulet de 1,5 kg en morceaux", "2 poulets de 1,5 kg en morceaux",
+     "3 poulets de 1,5 kg en morceaux"},
     {"bullets", "• 250 g farine\n- 2 oignons", "• 125 g farine\n- 1 oignon", "• 375 g farine\n- 3 oignons",
      "• 500 g farine\n- 4 oignons", "• 750 g farine\n- 6 oignons"},
     // Rounding: grams and millilitres whole from 10 up, halves from 1 to 10, tenths below.
-    {"round_grams", "125 ml eau\n17 g sel\n3 g levure\n0,2 g safran", "63 ml eau\n8,5 g sel\n1,5 g levure\n0,1 g safran",
-     "188 ml eau\n26 g sel\n4,5 g levure\n0,3 g safran", "250 ml eau\n34 g sel\n6 g levure\n0,4 g safran",
-     "375 ml eau\n51 g sel\n9 g levure\n0,6 g safran"},
+    {"round_grams", "125 ml eau\n17 g sel\n3 g levure\n0,2 g safran",
+     "63 ml eau\n8,5 g sel\n1,5 g levure\n0,1 g safran", "188 ml eau\n26 g sel\n4,5 g levure\n0,3 g safran",
+     "250 ml eau\n34 g sel\n6 g levure\n0,4 g safran", "375 ml eau\n51 g sel\n9 g levure\n0,6 g safran"},
     {"round_large_units", "1,3 L fumet\n75 cl lait\n1,2 kg bœuf", "0,65 L fumet\n37,5 cl lait\n0,6 kg bœuf",
      "1,95 L fumet\n112,5 cl lait\n1,8 kg bœuf", "2,6 L fumet\n150 cl lait\n2,4 kg bœuf",
      "3,9 L fumet\n225 cl lait\n3,6 kg bœuf"},
@@ -241,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(ScaleIngredients, ScaleByFactors, ::testing::ValuesIn(F
 
 TEST(ScaleIngredients, NeverShowsNone) {
     // Tiny factors still leave something to weigh or count.
-    EXPECT_EQ(scale_ingredients_text("1 pincée sel\n1 citron\n250 g farine\n1 c. à café sel\n1 kg pommes", 0.001),
-              "1 pincée sel\n0,5 citron\n0,3 g farine\n0,5 c. à café sel\n0,01 kg pommes");
+    EXPECT_EQ(
+        scale_ingredients_text("1 pincée sel\n1 citron\n250 g farine\n1 c. à café sel\n1 kg pommes", 0.001),
+        "1 pincée sel\n0,5 citron\n0,3 g farine\n0,5 c. à café sel\n0,01 kg pommes");
     EXPECT_EQ(scale_ingredients_text("5 mg vanille", 0.01), "0,1 mg vanille");
 }
 

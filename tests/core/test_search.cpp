@@ -67,9 +67,12 @@ TEST_F(Search, ExactTitlesComeFirst) {
 
 TEST_F(Search, WelcomeExamplesFindTheirRecipeFirst) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Poulet basquaise", "Poulet basquaise"},   {"Crème pâtissière", "Crème pâtissière"},
-        {"Pizza napolitaine", "Pizza napolitaine"}, {"Sauce béarnaise", "Sauce béarnaise"},
-        {"Tajine d'agneau", "Tajine d'agneau aux pruneaux"}, {"Flan pâtissier", "Flan pâtissier"},
+        {"Poulet basquaise", "Poulet basquaise"},
+        {"Crème pâtissière", "Crème pâtissière"},
+        {"Pizza napolitaine", "Pizza napolitaine"},
+        {"Sauce béarnaise", "Sauce béarnaise"},
+        {"Tajine d'agneau", "Tajine d'agneau aux pruneaux"},
+        {"Flan pâtissier", "Flan pâtissier"},
     };
     for (const auto& [query, title] : cases) {
         const auto rows = db_->search(query);
@@ -99,14 +102,15 @@ TEST_F(Search, EmptyQueryWithFiltersOrdersByCountryFamilyTitleAndId) {
                                         "Naan au fromage", "Panettone", "Pain russe"}));
     // A query that folds to nothing behaves like the empty query.
     for (const char* blank : {"'", "-", " \t "}) {
-        EXPECT_EQ(titles(db_->search(blank, "Tous", "Boulangerie")), titles(db_->search("", "Tous", "Boulangerie")));
+        EXPECT_EQ(titles(db_->search(blank, "Tous", "Boulangerie")),
+                  titles(db_->search("", "Tous", "Boulangerie")));
     }
 }
 
 TEST_F(Search, CountryFilterOnFoldedSubstrings) {
     const std::pair<const char*, std::size_t> cases[] = {
-        {"France", 71}, {"Maroc", 3}, {"Inde", 7}, {"Russie", 2}, {"Maghreb", 2}, {"france", 71},
-        {"Etats Unis", 2}, {"États-Unis", 2}, {"Tous", 116}, {"", 116}, {"'", 116}, {"Atlantide", 0},
+        {"France", 71},    {"Maroc", 3},      {"Inde", 7},   {"Russie", 2}, {"Maghreb", 2}, {"france", 71},
+        {"Etats Unis", 2}, {"États-Unis", 2}, {"Tous", 116}, {"", 116},     {"'", 116},     {"Atlantide", 0},
     };
     for (const auto& [country, count] : cases) {
         EXPECT_EQ(db_->search("", country).size(), count) << country;
@@ -122,7 +126,9 @@ TEST_F(Search, FamilyFilterIsExact) {
 
 TEST_F(Search, TitlesSortByCodePoint) {
     const auto found = titles(db_->search("", "France", "Pâtisserie"));
-    const auto at = [&](const char* title) { return std::find(found.begin(), found.end(), title) - found.begin(); };
+    const auto at = [&](const char* title) {
+        return std::find(found.begin(), found.end(), title) - found.begin();
+    };
     EXPECT_LT(at("Tarte Tatin"), at("Tarte citron meringuée"));
     EXPECT_LT(at("Tarte citron meringuée"), at("Éclairs au chocolat"));
     EXPECT_LT(at("Tarte citron meringuée"), at("Île flottante"));

@@ -42,7 +42,9 @@ std::vector<std::string> words_of(const std::string& folded) {
     return words;
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 auto whole(const Recipe& r) {
     return std::tie(r.id, r.title, r.country, r.region, r.category, r.type, r.difficulty, r.time, r.servings,
@@ -61,7 +63,8 @@ std::vector<Ranked> reference_search(const std::vector<Folded>& rows, const std:
         if (!country.empty() && country != "Tous" && !has(f.country, folded_country)) continue;
         if (!category.empty() && category != "Toutes" && f.row.category != category) continue;
         bool all = true;
-        for (const std::string& w : words) all = all && (has(f.title, w) || has(f.keywords, w) || has(f.body, w));
+        for (const std::string& w : words)
+            all = all && (has(f.title, w) || has(f.keywords, w) || has(f.body, w));
         if (!all) continue;
         long score = 0;
         if (!q.empty()) {
@@ -79,9 +82,9 @@ std::vector<Ranked> reference_search(const std::vector<Folded>& rows, const std:
     }
     std::sort(out.begin(), out.end(), [](const Ranked& a, const Ranked& b) {
         return std::make_tuple(-a.score, std::cref(a.row->country), std::cref(a.row->category),
-                               std::cref(a.row->title)) <
-                   std::make_tuple(-b.score, std::cref(b.row->country), std::cref(b.row->category),
-                                   std::cref(b.row->title)) ||
+                               std::cref(a.row->title)) < std::make_tuple(-b.score, std::cref(b.row->country),
+                                                                          std::cref(b.row->category),
+                                                                          std::cref(b.row->title)) ||
                (std::make_tuple(-a.score, std::cref(a.row->country), std::cref(a.row->category),
                                 std::cref(a.row->title)) ==
                     std::make_tuple(-b.score, std::cref(b.row->country), std::cref(b.row->category),
@@ -94,15 +97,34 @@ std::vector<Ranked> reference_search(const std::vector<Folded>& rows, const std:
 // Texts the generated rows are made of: the collection's own, odd ones, and ill-formed bytes.
 std::vector<std::string> text_pool() {
     std::vector<std::string> pool = {
-        "", " ", "Crème brûlée", "PAIN", "pain d'épices", "Pot-au-feu", "Œufs", "bœuf", "ΟΔΟΣ Σ",
-        "France", "Belgique / France", "États-Unis", "Pâtisserie", "patisserie", "Cuisine",
+        "",
+        " ",
+        "Crème brûlée",
+        "PAIN",
+        "pain d'épices",
+        "Pot-au-feu",
+        "Œufs",
+        "bœuf",
+        "ΟΔΟΣ Σ",
+        "France",
+        "Belgique / France",
+        "États-Unis",
+        "Pâtisserie",
+        "patisserie",
+        "Cuisine",
         "pa\xC3in",           // a lead byte without its continuation
         "\xFF\xFEpoulet",     // bytes that never start a sequence
         "cr\xC3",             // cut at the end
         "\xA9t\xC3\xA9",      // a continuation byte alone at the start
         "\xED\xA0\x80sucre",  // an encoded surrogate
         "e\xCC\x81pice",      // decomposed accent
-        "l\xE2\x80\x99" "eau", "a\xC2\xA0" "b", "tarte\ncitron\tmeringuée", "123", "\xEF\xBF\xBD",
+        "l\xE2\x80\x99"
+        "eau",
+        "a\xC2\xA0"
+        "b",
+        "tarte\ncitron\tmeringuée",
+        "123",
+        "\xEF\xBF\xBD",
     };
     for (std::size_t k = 0; k < RECIPES.size(); k += 7) {
         const Recipe& r = RECIPES[k];
@@ -123,9 +145,10 @@ protected:
         std::mt19937 random(4711);
         const auto pick = [&] { return pool[random() % pool.size()]; };
         db_->statement("BEGIN").exec();
-        SQLite::Statement insert = db_->statement("INSERT INTO recipes(title,country,region,category,type,difficulty,time,"
-                                 "servings,yield_type,base_amount,target_unit,piece_count,keywords,ingredients,"
-                                 "steps,tips,shopping) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        SQLite::Statement insert = db_->statement(
+            "INSERT INTO recipes(title,country,region,category,type,difficulty,time,"
+            "servings,yield_type,base_amount,target_unit,piece_count,keywords,ingredients,"
+            "steps,tips,shopping) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         for (int n = 0; n < 3000; ++n) {
             insert.reset();
             for (int column = 1; column <= 17; ++column) {
@@ -156,8 +179,8 @@ protected:
             f.row = RecipeDB::row_to_dict(all);
             f.title = reference_fold(f.row.title);
             f.keywords = reference_fold(f.row.keywords);
-            f.body = reference_fold(f.row.country + " " + f.row.region + " " + f.row.category + " " + f.row.type +
-                                    " " + f.row.ingredients);
+            f.body = reference_fold(f.row.country + " " + f.row.region + " " + f.row.category + " " +
+                                    f.row.type + " " + f.row.ingredients);
             f.country = reference_fold(f.row.country);
             rows_->push_back(std::move(f));
         }
@@ -180,8 +203,26 @@ std::vector<Folded>* SearchDifferential::rows_ = nullptr;
 TEST_F(SearchDifferential, EveryQueryAndFilterGivesTheReferenceOrderScoresAndRecords) {
     ASSERT_EQ(rows_->size(), 3000 + RECIPES.size());
     const std::vector<std::string> queries = {
-        "", "p", "a", "pain", "creme brulee", "poulet", "PAIN D'ÉPICES", "œuf", "pot au feu", "'", " - ",
-        "e", "\xEF\xBF\xBD", "cr\xC3", "123", "σ", "tarte citron", "l’eau", "france pain", "zzzz",
+        "",
+        "p",
+        "a",
+        "pain",
+        "creme brulee",
+        "poulet",
+        "PAIN D'ÉPICES",
+        "œuf",
+        "pot au feu",
+        "'",
+        " - ",
+        "e",
+        "\xEF\xBF\xBD",
+        "cr\xC3",
+        "123",
+        "σ",
+        "tarte citron",
+        "l’eau",
+        "france pain",
+        "zzzz",
     };
     const std::vector<std::string> countries = {"Tous", "", "France", "Etats Unis", "Maroc", "'", "\xC3"};
     const std::vector<std::string> categories = {"Toutes", "", "Pâtisserie", "patisserie", "Cuisine", "123"};
@@ -192,14 +233,15 @@ TEST_F(SearchDifferential, EveryQueryAndFilterGivesTheReferenceOrderScoresAndRec
         for (const std::string& query : queries) {
             for (const std::string& country : countries) {
                 for (const std::string& category : categories) {
-                    SCOPED_TRACE("query '" + query + "', country '" + country + "', family '" + category + "', " +
-                                 connections + " connection(s)");
+                    SCOPED_TRACE("query '" + query + "', country '" + country + "', family '" + category +
+                                 "', " + connections + " connection(s)");
                     const std::vector<Ranked> expected = reference_search(*rows_, query, country, category);
                     const std::vector<ResultRow> found = db_->search_rows(query, country, category);
                     ASSERT_EQ(found.size(), expected.size());
                     for (std::size_t k = 0; k < found.size(); ++k) {
                         const Recipe& r = *expected[k].row;
-                        ASSERT_EQ(found[k], (ResultRow{r.id, r.title, r.country, r.category, expected[k].score}))
+                        ASSERT_EQ(found[k],
+                                  (ResultRow{r.id, r.title, r.country, r.category, expected[k].score}))
                             << "result " << k;
                     }
                     compared += found.size();
@@ -214,7 +256,8 @@ TEST_F(SearchDifferential, EveryQueryAndFilterGivesTheReferenceOrderScoresAndRec
         const std::vector<Ranked> expected = reference_search(*rows_, query, "France", "Toutes");
         const std::vector<Recipe> found = db_->search(query, "France", "Toutes");
         ASSERT_EQ(found.size(), expected.size());
-        for (std::size_t k = 0; k < found.size(); ++k) ASSERT_EQ(found[k], *expected[k].row) << query << " " << k;
+        for (std::size_t k = 0; k < found.size(); ++k)
+            ASSERT_EQ(found[k], *expected[k].row) << query << " " << k;
     }
 }
 

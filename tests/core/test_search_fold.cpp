@@ -152,7 +152,8 @@ TEST(SearchFold, EveryCodePointFoldsLikeIcuWholeStringNormalisation) {
 
 // Texts of 1 to `longest` characters drawn from `alphabet`, each folded as ICU's whole-string steps
 // would fold it.
-void expect_random_texts_fold_like_icu(const std::u32string& alphabet, unsigned seed, int rounds, int longest) {
+void expect_random_texts_fold_like_icu(const std::u32string& alphabet, unsigned seed, int rounds,
+                                       int longest) {
     std::mt19937 random(seed);
     for (int round = 0; round < rounds; ++round) {
         std::u32string text;
@@ -185,7 +186,8 @@ TEST(SearchFold, EveryCodePointBetweenLatinLettersFoldsLikeIcu) {
         }
         if (text.empty()) continue;
         const std::string utf8 = utf8_of(text);
-        ASSERT_EQ(norm(utf8), reference_norm(utf8)) << "block from U+" << std::hex << static_cast<unsigned>(start);
+        ASSERT_EQ(norm(utf8), reference_norm(utf8))
+            << "block from U+" << std::hex << static_cast<unsigned>(start);
     }
 }
 

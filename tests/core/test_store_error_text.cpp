@@ -35,7 +35,8 @@ TEST(StoreErrorText, ResultCodesAndSystemErrorsGiveTheirCause) {
         {SQLITE_CORRUPT, 0, StoreCause::Other},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cause_of_sqlite_error(c.result, c.error_number), c.cause) << c.result << " / " << c.error_number;
+        EXPECT_EQ(cause_of_sqlite_error(c.result, c.error_number), c.cause)
+            << c.result << " / " << c.error_number;
     }
 }
 
@@ -43,11 +44,13 @@ TEST(StoreErrorText, OtherCausesKeepTheOriginalTextInParentheses) {
     EXPECT_EQ(french_cause(StoreCause::Other, "disk I/O error"), "erreur inattendue (disk I/O error)");
     EXPECT_EQ(french_cause(StoreCause::DiskFull, "database or disk is full"), "le disque est plein");
     EXPECT_EQ(store_error_message("/tmp/a/recettes.sqlite", "", StoreCause::Other, "disk I/O error"),
-              "Impossible d'ouvrir la base de recettes /tmp/a/recettes.sqlite : erreur inattendue (disk I/O error)");
-    EXPECT_EQ(store_error_message("/x/recettes.sqlite", "le dossier de données ne peut pas être créé",
-                                  StoreCause::Missing, "No such file or directory"),
-              "Impossible d'ouvrir la base de recettes /x/recettes.sqlite : le dossier de données ne peut pas être "
-              "créé, un dossier du chemin n'existe pas");
+              "Impossible d'ouvrir la base de recettes /tmp/a/recettes.sqlite : erreur inattendue (disk I/O "
+              "error)");
+    EXPECT_EQ(
+        store_error_message("/x/recettes.sqlite", "le dossier de données ne peut pas être créé",
+                            StoreCause::Missing, "No such file or directory"),
+        "Impossible d'ouvrir la base de recettes /x/recettes.sqlite : le dossier de données ne peut pas être "
+        "créé, un dossier du chemin n'existe pas");
 }
 
 TEST(StoreErrorText, ControlCharactersAreEscapedAndTheRestKept) {

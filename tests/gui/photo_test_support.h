@@ -7,7 +7,6 @@
 #include "sheets/selection.h"
 #include "support/window_parts.h"
 #include "ui/app.h"
-#include "support/window_parts.h"
 
 namespace cuivrelle::testing {
 
@@ -21,7 +20,9 @@ inline void show_on_card(const QObject& app, const Recipe& recipe) {
 }
 
 // The card of no recipe.
-inline void show_no_recipe_on_card(const QObject& app) { ui(app).card->show(CardInput{}); }
+inline void show_no_recipe_on_card(const QObject& app) {
+    ui(app).card->show(CardInput{});
+}
 
 // Waits until no picture is being decoded and the card has been drawn with the result; false when
 // that takes longer than the limit.

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "support/gui_text.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -69,7 +69,9 @@ protected:
 
     QAction* export_entry() {
         for (QAction* menu : app.menuBar()->actions()) {
-            if (QString(menu->text()).remove(QLatin1Char('&')) != QStringLiteral("Projet") || menu->menu() == nullptr) continue;
+            if (QString(menu->text()).remove(QLatin1Char('&')) != QStringLiteral("Projet") ||
+                menu->menu() == nullptr)
+                continue;
             for (QAction* action : menu->menu()->actions()) {
                 if (action->text() == QStringLiteral("Exporter la recette en PDF simple")) return action;
             }
@@ -134,12 +136,15 @@ TEST_F(ExportCommand, SuggestedNameFilterAndSuffix) {
 }
 
 TEST_F(ExportCommand, SuggestedNameOfATitleWithASlash) {
-    app.store().statement(
-        "INSERT INTO "
-        "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
-        "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bœuf / carottes','France',"
-        "'Lyon','Cuisine','Plat','Facile','3 h','Pour 6 personnes','personnes',6,'personnes',0,"
-        "'boeuf carottes','1 kg bœuf\n1 kg carottes','1. Mijoter.','','Bœuf, carottes.')").exec();
+    app.store()
+        .statement(
+            "INSERT INTO "
+            "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+            "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bœuf / "
+            "carottes','France',"
+            "'Lyon','Cuisine','Plat','Facile','3 h','Pour 6 personnes','personnes',6,'personnes',0,"
+            "'boeuf carottes','1 kg bœuf\n1 kg carottes','1. Mijoter.','','Bœuf, carottes.')")
+        .exec();
     select("Bœuf / carottes");
 
     const fs::path target = out_dir / "boeuf.pdf";

@@ -18,11 +18,11 @@
 
 #include "recipes/collection.h"
 #include "recipes/recipe_db.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
-#include "support/recording_desktop.h"
 #include "sheets/sheet_text.h"
+#include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 #include "ui/text_pane.h"
 
 namespace {
@@ -54,8 +54,9 @@ qsizetype longest_paragraph(const QString& text) {
 }
 
 TEST(PaneText, ShortParagraphsStayAsTheyAre) {
-    const QString sheet = QStringLiteral("Tarte Tatin\nPays : France\n\nINGRÉDIENTS\n") + QString(9999, QChar('x')) +
-                          QStringLiteral("\n\u2029") + QString(5000, QChar(0x00E9));
+    const QString sheet = QStringLiteral("Tarte Tatin\nPays : France\n\nINGRÉDIENTS\n") +
+                          QString(9999, QChar('x')) + QStringLiteral("\n\u2029") +
+                          QString(5000, QChar(0x00E9));
     EXPECT_EQ(pane_text(sheet, 10000), sheet);
     EXPECT_EQ(pane_text(QString(), 10000), QString());
     EXPECT_EQ(pane_text(QString(10000, QChar('x')), 10000), QString(10000, QChar('x')));
@@ -71,14 +72,15 @@ TEST(PaneText, ShortParagraphsStayAsTheyAre) {
 
 TEST(PaneText, LongParagraphsAreCutIntoPartsThatKeepEveryCharacter) {
     const QString words = QStringLiteral("beurre doux ");  // 12 code units, breaks after each space
-    const QString emoji = QStringLiteral("\U0001F37D");   // a surrogate pair
+    const QString emoji = QStringLiteral("\U0001F37D");    // a surrogate pair
     struct Case {
         const char* what;
         QString text;
     };
     const Case cases[] = {
         {"one unbroken run", QString(25001, QChar('a'))},
-        {"a run between short lines", QStringLiteral("Titre\n") + QString(30000, QChar('b')) + QStringLiteral("\nfin")},
+        {"a run between short lines",
+         QStringLiteral("Titre\n") + QString(30000, QChar('b')) + QStringLiteral("\nfin")},
         {"words without a line break", words.repeated(3000)},
         {"emoji only", emoji.repeated(15000)},
         {"one letter with endless marks", QStringLiteral("e") + QString(25000, QChar(0x0301))},
@@ -91,7 +93,8 @@ TEST(PaneText, LongParagraphsAreCutIntoPartsThatKeepEveryCharacter) {
         EXPECT_LE(longest_paragraph(shown), 10000);
         EXPECT_GT(shown.count(QLatin1Char('\n')), c.text.count(QLatin1Char('\n')));
         for (qsizetype j = 0; j + 1 < shown.size(); ++j) {
-            ASSERT_FALSE(shown[j].isHighSurrogate() && shown[j + 1] == QLatin1Char('\n')) << "pair split at " << j;
+            ASSERT_FALSE(shown[j].isHighSurrogate() && shown[j + 1] == QLatin1Char('\n'))
+                << "pair split at " << j;
         }
     }
     // Words are cut where a line may break: every part ends with its space.
@@ -143,7 +146,8 @@ TEST(PaneText, ALetterWithMarksOfTwoUnitsIsCutBetweenTwoMarks) {
 TEST(SetPaneText, TheSameLongTextAgainIsNotLaidOutAnewAndAnyOtherChangeIsWrittenOver) {
     QPlainTextEdit pane;
     pane.resize(300, 100);
-    const QString text = QStringLiteral("Tarte Tatin\n") + QStringLiteral("ligne de la recette\n").repeated(5000);
+    const QString text =
+        QStringLiteral("Tarte Tatin\n") + QStringLiteral("ligne de la recette\n").repeated(5000);
     cuivrelle::set_pane_text(&pane, text);
     pane.show();
     QApplication::processEvents();
@@ -170,7 +174,8 @@ TEST(ListLineText, LongLinesEndWithAnEllipsisAndShortOnesStay) {
     EXPECT_EQ(cuivrelle::list_line_text(QStringLiteral("France \u2022 Tarte  [Pâtisserie]"), 1000),
               QStringLiteral("France \u2022 Tarte  [Pâtisserie]"));
     EXPECT_EQ(cuivrelle::list_line_text(QString(1000, QChar('a')), 1000), QString(1000, QChar('a')));
-    EXPECT_EQ(cuivrelle::list_line_text(QString(1001, QChar('a')), 1000), QString(1000, QChar('a')) + QChar(0x2026));
+    EXPECT_EQ(cuivrelle::list_line_text(QString(1001, QChar('a')), 1000),
+              QString(1000, QChar('a')) + QChar(0x2026));
     EXPECT_EQ(cuivrelle::list_line_text(emoji.repeated(600), 1000), emoji.repeated(500) + QChar(0x2026));
     EXPECT_EQ(cuivrelle::list_line_text(QStringLiteral("a") + emoji.repeated(600), 1000),
               QStringLiteral("a") + emoji.repeated(499) + QChar(0x2026));
@@ -209,11 +214,12 @@ protected:
     void add_row(const std::string& title, const std::string& ingredients) {
         { cuivrelle::RecipeDB seed; }
         SQLite::Database db(appdata.db_file().string(), SQLite::OPEN_READWRITE);
-        SQLite::Statement insert(db,
-                                 "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
-                                 "keywords,ingredients,steps,tips,shopping) "
-                                 "VALUES(?,'France','Bretagne','Cuisine','Plat','Facile','1 h','4','zzcopie',?,"
-                                 "'Cuire.','Servir chaud.','Beurre')");
+        SQLite::Statement insert(
+            db,
+            "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
+            "keywords,ingredients,steps,tips,shopping) "
+            "VALUES(?,'France','Bretagne','Cuisine','Plat','Facile','1 h','4','zzcopie',?,"
+            "'Cuire.','Servir chaud.','Beurre')");
         insert.bind(1, title);
         insert.bind(2, ingredients);
         insert.exec();
@@ -236,7 +242,8 @@ protected:
         ui(*app).search();
         QApplication::processEvents();
         ui(*app).recipe_text->viewport()->repaint();
-        ui(*app).recipe_text->verticalScrollBar()->setValue(ui(*app).recipe_text->verticalScrollBar()->maximum());
+        ui(*app).recipe_text->verticalScrollBar()->setValue(
+            ui(*app).recipe_text->verticalScrollBar()->maximum());
         QApplication::processEvents();
         return clock.elapsed();
     }
@@ -300,16 +307,20 @@ TEST_F(LongRow, MegabyteTitleFillsThePanesAndTheWindowAnswersTheNextKey) {
     open_window();
     cuivrelle::Recipe shown;
     {
-        SQLite::Statement row = app->store().statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE keywords='zzcopie'");
+        SQLite::Statement row =
+            app->store().statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE keywords='zzcopie'");
         ASSERT_TRUE(row.executeStep());
         shown = cuivrelle::RecipeDB::row_to_dict(row);
     }
     ASSERT_EQ(shown.title, title);
     QElapsedTimer clock;
     clock.start();
-    cuivrelle::set_pane_text(ui(*app).recipe_text, QString::fromStdString(cuivrelle::recipe_sheet_text(shown)));
-    cuivrelle::set_pane_text(ui(*app).steps_text, QString::fromStdString(cuivrelle::method_sheet_text(shown)));
-    cuivrelle::set_pane_text(ui(*app).shop_text, QString::fromStdString(cuivrelle::shopping_sheet_text(shown)));
+    cuivrelle::set_pane_text(ui(*app).recipe_text,
+                             QString::fromStdString(cuivrelle::recipe_sheet_text(shown)));
+    cuivrelle::set_pane_text(ui(*app).steps_text,
+                             QString::fromStdString(cuivrelle::method_sheet_text(shown)));
+    cuivrelle::set_pane_text(ui(*app).shop_text,
+                             QString::fromStdString(cuivrelle::shopping_sheet_text(shown)));
     QApplication::processEvents();
     ui(*app).recipe_text->viewport()->repaint();
     EXPECT_LT(clock.elapsed(), GENEROUS_MS);
@@ -349,8 +360,9 @@ TEST_F(LongRow, MegabyteTitleRowIsShownAndTheWindowAnswersTheNextKey) {
     const qint64 shown_ms = search_and_show();
     ASSERT_TRUE(app->selection().current().has_value());
     EXPECT_EQ(app->selection().current()->title, title);
-    EXPECT_TRUE(only_line_feeds_added(QString::fromStdString(cuivrelle::recipe_sheet_text(*app->selection().current())),
-                                      ui(*app).recipe_text->toPlainText()));
+    EXPECT_TRUE(only_line_feeds_added(
+        QString::fromStdString(cuivrelle::recipe_sheet_text(*app->selection().current())),
+        ui(*app).recipe_text->toPlainText()));
     EXPECT_LT(shown_ms, GENEROUS_MS);
     EXPECT_LT(answer_next_key(), GENEROUS_MS);
 }

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "support/gui_text.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
+#include "support/gui_text.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ protected:
 
     QMenu* menu_named(const QString& title) {
         for (QAction* action : app.menuBar()->actions()) {
-            if (action->menu() != nullptr && QString(action->text()).remove(QLatin1Char('&')) == title) return action->menu();
+            if (action->menu() != nullptr && QString(action->text()).remove(QLatin1Char('&')) == title)
+                return action->menu();
         }
         return nullptr;
     }
@@ -145,7 +146,8 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
     for (std::size_t m = 0; m < expected.size(); ++m) {
         SCOPED_TRACE(expected[m].title.toStdString());
         QAction* menu_action = bar[static_cast<qsizetype>(m)];
-        EXPECT_EQ(QString(menu_action->text()).remove(QLatin1Char('&')), expected[m].title);  // shown without the mnemonic mark
+        EXPECT_EQ(QString(menu_action->text()).remove(QLatin1Char('&')),
+                  expected[m].title);  // shown without the mnemonic mark
         QMenu* menu = menu_action->menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->isTearOffEnabled());

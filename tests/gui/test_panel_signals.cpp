@@ -1,6 +1,7 @@
 // The search panel as the window sees it: what its signals say when the cook types, chooses a
 // filter or a line with the keyboard or the mouse; and the results model kept consistent, as any
 // view expects, through searches with lines, without lines and with a failed read.
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -92,7 +92,8 @@ TEST_F(PanelSignals, ALineChosenWithTheKeyboardOrTheMouseIsSaidOnceAndShown) {
     EXPECT_EQ(ui(app).panel->chosen_row(), &ui(app).panel->rows()[1]);
     ASSERT_TRUE(app.selection().current().has_value());
     EXPECT_EQ(app.selection().current()->title, ui(app).panel->rows()[1].title);
-    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QString::fromStdString(ui(app).panel->rows()[1].title)));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(
+        QString::fromStdString(ui(app).panel->rows()[1].title)));
 
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(chosen.count(), 2);
@@ -118,8 +119,8 @@ protected:
         PanelSignals::SetUp();
         complaints().clear();
         previous_ = qInstallMessageHandler(&ResultsModelConsistency::collect);
-        tester_ = std::make_unique<QAbstractItemModelTester>(ui(app).result_list->model(),
-                                                             QAbstractItemModelTester::FailureReportingMode::Warning);
+        tester_ = std::make_unique<QAbstractItemModelTester>(
+            ui(app).result_list->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     }
     void TearDown() override {
         tester_.reset();
@@ -145,8 +146,9 @@ TEST_F(ResultsModelConsistency, ThroughASearchAnEmptyResultAndAFailedRead) {
     const int lines = model->rowCount();
     ASSERT_GT(lines, 1);
     EXPECT_EQ(model->index(0, 0).data().toString(),
-              QString::fromStdString(ui(app).panel->rows()[0].country + " \u2022 " + ui(app).panel->rows()[0].title +
-                                     "  [" + ui(app).panel->rows()[0].category + "]"));
+              QString::fromStdString(ui(app).panel->rows()[0].country + " \u2022 " +
+                                     ui(app).panel->rows()[0].title + "  [" +
+                                     ui(app).panel->rows()[0].category + "]"));
     EXPECT_FALSE(model->index(lines, 0).isValid());
     EXPECT_FALSE(model->index(0, 1).isValid());
 

@@ -20,10 +20,10 @@
 
 #include "photo_test_support.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace cuivrelle {
 namespace {
@@ -50,9 +50,11 @@ protected:
 
     QAction* choose_entry() {
         for (QAction* menu : app.menuBar()->actions()) {
-            if (menu->text().remove(QLatin1Char('&')) != QStringLiteral("Photos") || menu->menu() == nullptr) continue;
+            if (menu->text().remove(QLatin1Char('&')) != QStringLiteral("Photos") || menu->menu() == nullptr)
+                continue;
             for (QAction* action : menu->menu()->actions()) {
-                if (action->text() == QStringLiteral("Choisir une photo pour cette recette\u2026")) return action;
+                if (action->text() == QStringLiteral("Choisir une photo pour cette recette\u2026"))
+                    return action;
             }
         }
         return nullptr;
@@ -139,7 +141,8 @@ TEST_F(PhotoChooserTest, AFailedCopyLeavesTheOldPhotoInPlace) {
     EXPECT_TRUE(desktop().messages[0].text.contains(QString::fromStdString(own_.string())))
         << desktop().messages[0].text.toStdString();
     EXPECT_EQ(testing::read_file(own_ / "tarte_tatin.png"), testing::read_file(old));
-    EXPECT_EQ(own_files(), (std::vector<std::string>{"README_PHOTOS.txt", "tarte_tatin.jpg", "tarte_tatin.png"}))
+    EXPECT_EQ(own_files(),
+              (std::vector<std::string>{"README_PHOTOS.txt", "tarte_tatin.jpg", "tarte_tatin.png"}))
         << "no temporary file is left behind";
 }
 

@@ -16,27 +16,27 @@
 #include <string>
 #include <vector>
 
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMimeData>
-#include <QDropEvent>
-#include <QTabWidget>
 #include <QImage>
+#include <QMimeData>
+#include <QTabWidget>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sys/stat.h>
 
-#include "support/gui_text.h"
 #include "photo_test_support.h"
 #include "photos/browser_launch.h"
 #include "photos/photo_lookup.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
+#include "support/gui_text.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -59,7 +59,9 @@ protected:
 
     QAction* photos_entry(const QString& label) {
         for (QAction* menu : app.menuBar()->actions()) {
-            if (QString(menu->text()).remove(QLatin1Char('&')) != QStringLiteral("Photos") || menu->menu() == nullptr) continue;
+            if (QString(menu->text()).remove(QLatin1Char('&')) != QStringLiteral("Photos") ||
+                menu->menu() == nullptr)
+                continue;
             for (QAction* action : menu->menu()->actions()) {
                 if (action->text() == label) return action;
             }
@@ -122,8 +124,9 @@ public:
         std::filesystem::create_directories(dir);
         record_ = dir / (name + ".args");
         const std::filesystem::path script = dir / name;
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << record_.string()
-                              << ".part\"\n/bin/mv \"" << record_.string() << ".part\" \"" << record_.string() << "\"\n";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                              << record_.string() << ".part\"\n/bin/mv \"" << record_.string() << ".part\" \""
+                              << record_.string() << "\"\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         save("PATH");
         save("BROWSER");

@@ -3,8 +3,8 @@
 // illustration at once, and a picture replaced on disk is never shown stale.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -20,10 +20,10 @@
 #include "photo_test_support.h"
 #include "photos/photo_cache.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace cuivrelle {
 namespace {
@@ -77,7 +77,9 @@ protected:
         image.fill(colour);
         ASSERT_TRUE(image.save(QString::fromStdString((folder_ / name).string())));
     }
-    void write_bytes(const std::string& name, const std::string& bytes) { testing::write_file(folder_ / name, bytes); }
+    void write_bytes(const std::string& name, const std::string& bytes) {
+        testing::write_file(folder_ / name, bytes);
+    }
     // Puts a new file in the picture's place, as a copy or an unzip does: another file, renamed over it.
     void replace_picture(const std::string& name, QColor colour, int width, int height) {
         QImage image(width, height, QImage::Format_RGB32);
@@ -165,10 +167,10 @@ TEST_F(PhotoLoading, DamagedRecipePhotoDoesNotFallBackToTheDefaultPicture) {
 
 TEST_F(PhotoLoading, GifPicturesLoad) {
     // A minimal 1 x 1 GIF written by hand: Qt reads GIF but does not write it.
-    const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
-                                   0x00, 0x0A, 0xC8, 0x0A, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x00,
-                                   0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,
-                                   0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    const unsigned char bytes[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                   0x00, 0x00, 0x0A, 0xC8, 0x0A, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                   0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     write_bytes("recette.gif", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
     EXPECT_TRUE(redraw().photo_mode);
     EXPECT_EQ(ui(*app_).card->shown_photo().size(), QSize(1, 1));
@@ -344,7 +346,8 @@ TEST_F(PhotoLoading, GoingBackAndForthDecodesNothingAndHiddenTabDecodesNothing) 
 TEST(PhotoStart, TheWelcomeCardDecodesNothingWhileItsTabIsHidden) {
     testing::TempAppData appdata;
     App app(std::make_unique<RecordingDesktop>());
-    ASSERT_TRUE(recipe_image_path("Recette", app.program_folders())) << "the installed default picture is missing";
+    ASSERT_TRUE(recipe_image_path("Recette", app.program_folders()))
+        << "the installed default picture is missing";
     EXPECT_NE(ui(app).notebook->currentWidget(), ui(app).tab_picture);
     EXPECT_FALSE(ui(app).card->loader().busy());
     EXPECT_EQ(ui(app).card->loader().cache().entries(), 0U);
@@ -376,7 +379,8 @@ TEST(PhotoCacheBound, TheMemoryBoundHoldsAndTheNewestStays) {
     EXPECT_FALSE(cache.find(stamp(9), QSize(512, 512)).isNull());
     // Using one makes it recent: it outlives the ones stored after it.
     EXPECT_FALSE(cache.find(stamp(6), QSize(512, 512)).isNull());
-    for (int i = 10; i < 13; ++i) cache.store(stamp(i), QSize(512, 512), QImage(512, 512, QImage::Format_RGB32));
+    for (int i = 10; i < 13; ++i)
+        cache.store(stamp(i), QSize(512, 512), QImage(512, 512, QImage::Format_RGB32));
     EXPECT_FALSE(cache.find(stamp(6), QSize(512, 512)).isNull());
     EXPECT_TRUE(cache.find(stamp(7), QSize(512, 512)).isNull());
 
@@ -401,7 +405,9 @@ FileStamp stamp_for(const std::string& name, std::uint64_t inode) {
 }
 
 // The picture file numbered i, each one a file of its own.
-FileStamp numbered(int i) { return stamp_for(std::to_string(i) + ".png", std::uint64_t(i)); }
+FileStamp numbered(int i) {
+    return stamp_for(std::to_string(i) + ".png", std::uint64_t(i));
+}
 
 QImage picture(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);

@@ -16,10 +16,10 @@
 #include "photo_test_support.h"
 #include "photos/photo_lookup.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
     const int canvas_w = 2400 + 400, canvas_h = 1500 + 400;
     ui(app).canvas->resize(canvas_w, canvas_h);
     cuivrelle::testing::redraw_and_wait(app);
-    ASSERT_EQ(ui(app).card->shown_photo().size(), QSize(2400, 1500)) << "a smaller picture is shown at its natural size";
+    ASSERT_EQ(ui(app).card->shown_photo().size(), QSize(2400, 1500))
+        << "a smaller picture is shown at its natural size";
     const CardLayout& card = ui(app).canvas->card();
     ASSERT_TRUE(card.photo_mode);
     EXPECT_EQ(card.width, canvas_w);
@@ -111,8 +112,8 @@ TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
     EXPECT_EQ(colour_at(image, w - 5, h / 2 + 50), "#F8FAFC") << "the background right of the picture";
 
     // The picture sits at its natural size, centred: its middle pixel lands in the canvas's middle.
-    const QColor expected =
-        ui(app).card->shown_photo().pixelColor(ui(app).card->shown_photo().width() / 2, ui(app).card->shown_photo().height() / 2);
+    const QColor expected = ui(app).card->shown_photo().pixelColor(ui(app).card->shown_photo().width() / 2,
+                                                                   ui(app).card->shown_photo().height() / 2);
     const QColor painted = image.pixelColor(static_cast<int>(w / 2), static_cast<int>(h / 2));
     EXPECT_LE(std::abs(expected.red() - painted.red()), 16);
     EXPECT_LE(std::abs(expected.green() - painted.green()), 16);
@@ -190,9 +191,10 @@ TEST_F(PictureCanvas, RecipePhotoFoundBySlugElseTheDefaultPicture) {
         ASSERT_EQ(QString::fromStdString(app.selection().current()->title), title);
         ASSERT_TRUE(ui(app).canvas->card().photo_mode);
         // Decoded at the size it is shown: compared with the file scaled alike.
-        const QImage expected = QImage(folder + file)
-                                    .scaled(ui(app).card->shown_photo().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            QImage(folder + file)
+                .scaled(ui(app).card->shown_photo().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(expected.isNull()) << "cannot read " << file.toStdString();
         const QImage shown = ui(app).card->shown_photo().convertToFormat(QImage::Format_RGB32);
         long difference = 0;
@@ -215,7 +217,9 @@ TEST_F(PictureCanvas, LinesEndAtTheirPoints) {
     const CardLayout card = cuivrelle::picture_card_items(recipe_input("Sauce caramel beurre salé", w, h));
     const QImage image = paint(card, QImage());
     const double dx = 230, dy = 170, length = std::hypot(dx, dy);
-    const auto along = [&](double t) { return QPointF(cx - 120 + dx * t / length, cy - 90 + dy * t / length); };
+    const auto along = [&](double t) {
+        return QPointF(cx - 120 + dx * t / length, cy - 90 + dy * t / length);
+    };
     const QPointF inside = along(2), before = along(-3), after = along(length + 3);
     EXPECT_EQ(colour_at(image, inside.x(), inside.y()), "#F59E0B");
     EXPECT_NE(colour_at(image, before.x(), before.y()), "#F59E0B") << "the line runs past its start";

@@ -26,25 +26,25 @@
 #include <string>
 #include <vector>
 
-#include "support/gui_text.h"
-#include "support/pdf_read_back.h"
-#include "support/shell.h"
 #include "export/page_layout.h"
 #include "export/print_pages.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
+#include "support/gui_text.h"
+#include "support/pdf_read_back.h"
 #include "support/recording_desktop.h"
+#include "support/shell.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
 using cuivrelle::testing::ui;
 
-using cuivrelle::testing::quoted;
-using cuivrelle::testing::run;
 using cuivrelle::testing::expect_qpdf_accepts;
 using cuivrelle::testing::pdf_text_pages;
+using cuivrelle::testing::quoted;
 using cuivrelle::testing::require_tool;
+using cuivrelle::testing::run;
 using cuivrelle::testing::split;
 
 using cuivrelle::App;

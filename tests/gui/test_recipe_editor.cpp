@@ -17,16 +17,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/gui_text.h"
 #include "editor/recipe_editor.h"
 #include "editor/recipe_form.h"
 #include "exchange/schema_recipe.h"
 #include "recipes/collection.h"
 #include "recipes/own_recipes.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
+#include "support/gui_text.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The three sheets of the selected recipe and the wanted-quantity field that follows it.
-#include <QLineEdit>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "support/gui_text.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
+#include "support/gui_text.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ protected:
 
     // The record as the store holds it.
     Recipe stored(const std::string& title) {
-        SQLite::Statement st = app.store().statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE title = ?");
+        SQLite::Statement st =
+            app.store().statement(std::string(cuivrelle::SELECT_ALL_ROWS) + " WHERE title = ?");
         st.bind(1, title);
         if (!st.executeStep()) {
             ADD_FAILURE() << "no stored recipe " << title;
@@ -99,7 +100,8 @@ protected:
         bool operator==(const Panes&) const = default;
     };
     Panes panes() {
-        return {ui(app).recipe_text->toPlainText(), ui(app).steps_text->toPlainText(), ui(app).shop_text->toPlainText()};
+        return {ui(app).recipe_text->toPlainText(), ui(app).steps_text->toPlainText(),
+                ui(app).shop_text->toPlainText()};
     }
 };
 
@@ -224,13 +226,15 @@ TEST_F(RecipeSheets, AfterWelcomeOrNoResultTheNextRenderingResetsTheQuantity) {
 }
 
 TEST_F(RecipeSheets, BaseAmountZeroPutsOneIntoTheField) {
-    app.store().statement(
-        "INSERT INTO "
-        "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
-        "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bouillon "
-        "zebulon','France',"
-        "'','Cuisine','Soupe','Facile','1 h','Pour 1 "
-        "marmite','poids',0,'marmite',0,'','eau','Chauffer.','','')").exec();
+    app.store()
+        .statement(
+            "INSERT INTO "
+            "recipes(title,country,region,category,type,difficulty,time,servings,yield_type,base_amount,"
+            "target_unit,piece_count,keywords,ingredients,steps,tips,shopping) VALUES('Bouillon "
+            "zebulon','France',"
+            "'','Cuisine','Soupe','Facile','1 h','Pour 1 "
+            "marmite','poids',0,'marmite',0,'','eau','Chauffer.','','')")
+        .exec();
     search(QStringLiteral("Bouillon zebulon"));
     ASSERT_TRUE(app.selection().current().has_value());
     ASSERT_EQ(app.selection().current()->title, "Bouillon zebulon");
@@ -315,12 +319,14 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
     ASSERT_EQ(app.selection().current()->title, "Croissants au beurre");
     const Recipe r = stored("Croissants au beurre");
     const Panes sheets = panes();
-    const QString line = QStringLiteral("Quantités recalculées pour 24 croissants (recette de base : 12 croissants)");
+    const QString line =
+        QStringLiteral("Quantités recalculées pour 24 croissants (recette de base : 12 croissants)");
 
     retype_quantity(QStringLiteral("24"));
     EXPECT_EQ(left_footer(), "Quantité : 24 croissants");
     const QString recipe = ui(app).recipe_text->toPlainText();
-    EXPECT_TRUE(recipe.contains(QStringLiteral("\nINGRÉDIENTS\n") + line + QStringLiteral("\n900 g farine T45\n")))
+    EXPECT_TRUE(
+        recipe.contains(QStringLiteral("\nINGRÉDIENTS\n") + line + QStringLiteral("\n900 g farine T45\n")))
         << recipe.toStdString();
     EXPECT_TRUE(recipe.contains(QStringLiteral("\nDorure : 2 œufs\n")));
     EXPECT_FALSE(recipe.contains(QStringLiteral("450 g farine T45")));
@@ -340,8 +346,8 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
     EXPECT_EQ(panes(), scaled);
 
     // Anything that is not a number shows the stored texts, and the card shows it as typed.
-    for (const QString& text : {QStringLiteral("beaucoup"), QStringLiteral("0"), QStringLiteral("-24"),
-                                QStringLiteral("12,0")}) {
+    for (const QString& text :
+         {QStringLiteral("beaucoup"), QStringLiteral("0"), QStringLiteral("-24"), QStringLiteral("12,0")}) {
         SCOPED_TRACE(text.toStdString());
         retype_quantity(text);
         EXPECT_EQ(panes(), sheets);

@@ -1,31 +1,34 @@
 // The results list as a model and a list view: its lines, its looks, a store of 10,000 rows, and a
 // row that another program deletes between the search and its selection.
+#include <gtest/gtest.h>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <SQLiteCpp/Statement.h>
 
 #include <memory>
 #include <string>
 
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace cuivrelle {
 namespace {
 
 using cuivrelle::testing::ui;
 
-const QString VANISHED = QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche.");
+const QString VANISHED =
+    QStringLiteral("Cette recette n'est plus dans la base de recettes. Relance la recherche.");
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 class ResultsList : public ::testing::Test {
 protected:
@@ -33,7 +36,9 @@ protected:
         ui(app).search_var->setText(text);
         QTest::keyClick(ui(app).search_var, Qt::Key_End);
     }
-    void select(int line) { ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(line, 0)); }
+    void select(int line) {
+        ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(line, 0));
+    }
     QString line(int k) { return ui(app).result_list->model()->index(k, 0).data().toString(); }
 
     testing::TempAppData appdata;
@@ -47,8 +52,8 @@ TEST_F(ResultsList, UniformLinesThatShowTheRowsWithTheListsLooks) {
     EXPECT_EQ(view->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    for (const char* look : {"background: #0F172A", "color: #E5E7EB", "::item:selected { background: #F59E0B; color: #111827; }",
-                             "outline: 0"}) {
+    for (const char* look : {"background: #0F172A", "color: #E5E7EB",
+                             "::item:selected { background: #F59E0B; color: #111827; }", "outline: 0"}) {
         EXPECT_TRUE(view->styleSheet().contains(QLatin1String(look))) << look;
     }
 
@@ -60,7 +65,11 @@ TEST_F(ResultsList, UniformLinesThatShowTheRowsWithTheListsLooks) {
     }
     EXPECT_EQ(line(0), QStringLiteral("France \u2022 Pain de campagne  [Boulangerie]"));
     // Past the last line there is nothing, whatever is asked.
-    EXPECT_FALSE(ui(app).result_list->model()->index(static_cast<int>(ui(app).panel->rows().size()), 0).data().isValid());
+    EXPECT_FALSE(ui(app)
+                     .result_list->model()
+                     ->index(static_cast<int>(ui(app).panel->rows().size()), 0)
+                     .data()
+                     .isValid());
 
     // The selection follows a click on a line, and the sheet shows that line's recipe whole.
     const QRect second = ui(app).result_list->visualRect(ui(app).result_list->model()->index(1, 0));
@@ -123,7 +132,8 @@ TEST_F(ResultsList, AFailedReadOfTheSelectedRowIsSaidAndTheWindowCarriesOn) {
     EXPECT_TRUE(ui(app).panel->rows().empty());
     EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
     const QString said = ui(app).steps_text->toPlainText();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu."))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.")))
+        << said.toStdString();
     EXPECT_TRUE(said.contains(QString::fromStdString(app.store().path().string()))) << said.toStdString();
     EXPECT_EQ(ui(app).recipe_text->toPlainText(), said);
 
@@ -140,11 +150,12 @@ TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
     {
         RecipeDB db;
         db.statement("BEGIN").exec();
-        SQLite::Statement copy = db.statement("INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
-                               "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
-                               "shopping) SELECT title || ' ' || ?, country, region, category, type, difficulty, "
-                               "time, servings, yield_type, base_amount, target_unit, piece_count, keywords, "
-                               "ingredients, steps, tips, shopping FROM recipes WHERE id = ?");
+        SQLite::Statement copy = db.statement(
+            "INSERT INTO recipes(title,country,region,category,type,difficulty,time,servings,"
+            "yield_type,base_amount,target_unit,piece_count,keywords,ingredients,steps,tips,"
+            "shopping) SELECT title || ' ' || ?, country, region, category, type, difficulty, "
+            "time, servings, yield_type, base_amount, target_unit, piece_count, keywords, "
+            "ingredients, steps, tips, shopping FROM recipes WHERE id = ?");
         for (int k = 116; k < 10000; ++k) {
             copy.reset();
             copy.bind(1, k);
@@ -163,9 +174,11 @@ TEST(ResultsListLarge, TenThousandRowsAreListedAndReachable) {
     ASSERT_EQ(ui(app).result_list->model()->rowCount(), static_cast<int>(ui(app).panel->rows().size()));
 
     // The last line can be scrolled to and chosen; it shows its own recipe.
-    const QModelIndex last = ui(app).result_list->model()->index(static_cast<int>(ui(app).panel->rows().size()) - 1, 0);
+    const QModelIndex last =
+        ui(app).result_list->model()->index(static_cast<int>(ui(app).panel->rows().size()) - 1, 0);
     ui(app).result_list->scrollToBottom();
-    EXPECT_EQ(ui(app).result_list->verticalScrollBar()->value(), ui(app).result_list->verticalScrollBar()->maximum());
+    EXPECT_EQ(ui(app).result_list->verticalScrollBar()->value(),
+              ui(app).result_list->verticalScrollBar()->maximum());
     EXPECT_TRUE(ui(app).result_list->viewport()->rect().intersects(ui(app).result_list->visualRect(last)));
     ui(app).result_list->setCurrentIndex(last);
     ASSERT_TRUE(app.selection().current().has_value());

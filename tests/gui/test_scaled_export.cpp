@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "support/pdf_read_back.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
 using cuivrelle::testing::ui;
-
 
 namespace fs = std::filesystem;
 using cuivrelle::App;
@@ -43,9 +42,7 @@ protected:
     App app{std::make_unique<RecordingDesktop>()};
     fs::path out_dir = cuivrelle::testing::make_temp_dir("cuivrelle-scaled-export");
 
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cuivrelle::testing::require_tool("pdftotext"));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(cuivrelle::testing::require_tool("pdftotext")); }
     ~ScaledExport() override {
         std::error_code ec;
         fs::remove_all(out_dir, ec);

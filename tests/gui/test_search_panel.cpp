@@ -1,9 +1,9 @@
 // The search panel: every key release in the search field, every choice in a filter and the search
 // button run one whole search, which ends in the welcome, results or no-result state.
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "support/gui_text.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ using cuivrelle::testing::ui;
 
 using cuivrelle::App;
 using cuivrelle::Recipe;
-using cuivrelle::ResultRow;
 using cuivrelle::RecordingDesktop;
+using cuivrelle::ResultRow;
 
 const QString NO_RESULT = QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé.");
 
@@ -60,7 +60,8 @@ protected:
 
     QStringList list_lines() {
         QStringList lines;
-        for (int i = 0; i < ui(app).result_list->model()->rowCount(); ++i) lines << ui(app).result_list->model()->index(i, 0).data().toString();
+        for (int i = 0; i < ui(app).result_list->model()->rowCount(); ++i)
+            lines << ui(app).result_list->model()->index(i, 0).data().toString();
         return lines;
     }
 
@@ -73,7 +74,8 @@ protected:
         EXPECT_TRUE(ui(app).panel->rows().empty());
         EXPECT_FALSE(app.selection().current().has_value());
         EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
-        EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QStringLiteral("Bienvenue dans Cuivrelle\n")));
+        EXPECT_TRUE(
+            ui(app).recipe_text->toPlainText().startsWith(QStringLiteral("Bienvenue dans Cuivrelle\n")));
         EXPECT_EQ(ui(app).recipe_text->toPlainText(), ui(app).steps_text->toPlainText());
         EXPECT_EQ(ui(app).recipe_text->toPlainText(), ui(app).shop_text->toPlainText());
         EXPECT_EQ(ui(app).recipe_text->toPlainText().count(QLatin1Char('\n')), 12);
@@ -105,7 +107,8 @@ protected:
     }
 
     long count_rows(const char* where) {
-        SQLite::Statement st = app.store().statement(std::string("SELECT COUNT(*) FROM recipes WHERE ") + where);
+        SQLite::Statement st =
+            app.store().statement(std::string("SELECT COUNT(*) FROM recipes WHERE ") + where);
         st.executeStep();
         return st.getColumn(0).getInt64();
     }
@@ -158,7 +161,8 @@ TEST_F(SearchPanel, EachWelcomeExampleFindsItsRecipeOnLineZero) {
         expect_results_state();
         ASSERT_TRUE(app.selection().current().has_value());
         EXPECT_EQ(app.selection().current()->title, title);
-        EXPECT_TRUE(ui(app).result_list->model()->index(0, 0).data().toString().contains(q(" \u2022 " + title + "  [")));
+        EXPECT_TRUE(ui(app).result_list->model()->index(0, 0).data().toString().contains(
+            q(" \u2022 " + title + "  [")));
     }
 }
 
@@ -177,7 +181,8 @@ TEST_F(SearchPanel, CountryWithBlankQueryListsThatCountrysRecipes) {
     choose(ui(app).country_var, QStringLiteral("Maroc"));
     expect_results_state();
     ASSERT_EQ(ui(app).result_list->model()->rowCount(), 3);
-    for (const ResultRow& r : ui(app).panel->rows()) EXPECT_NE(r.country.find("Maroc"), std::string::npos) << r.title;
+    for (const ResultRow& r : ui(app).panel->rows())
+        EXPECT_NE(r.country.find("Maroc"), std::string::npos) << r.title;
     // An empty query ranks by country, then family, then title.
     for (std::size_t i = 1; i < ui(app).panel->rows().size(); ++i) {
         const ResultRow& a = ui(app).panel->rows()[i - 1];
@@ -185,7 +190,8 @@ TEST_F(SearchPanel, CountryWithBlankQueryListsThatCountrysRecipes) {
         EXPECT_LE(std::tie(a.country, a.category, a.title), std::tie(b.country, b.category, b.title));
     }
     bool has_tajine = false;
-    for (const ResultRow& r : ui(app).panel->rows()) has_tajine = has_tajine || r.title == "Tajine d'agneau aux pruneaux";
+    for (const ResultRow& r : ui(app).panel->rows())
+        has_tajine = has_tajine || r.title == "Tajine d'agneau aux pruneaux";
     EXPECT_TRUE(has_tajine);
 }
 
@@ -224,7 +230,8 @@ TEST_F(SearchPanel, KeysThatLeaveTheTextUnchangedStillRerunTheSearch) {
 
     for (const auto& [name, key] : keys) {
         SCOPED_TRACE(name);
-        ui(app).result_list->setCurrentIndex(ui(app).result_list->model()->index(2, 0));  // the user picks another line: it is rendered
+        ui(app).result_list->setCurrentIndex(
+            ui(app).result_list->model()->index(2, 0));  // the user picks another line: it is rendered
         ASSERT_EQ(selected_row(), 2);
         ASSERT_EQ(app.selection().current()->id, ui(app).panel->rows()[2].id);
 
@@ -299,7 +306,8 @@ TEST_F(SearchPanel, EachSearchRendersExactlyOnce) {
     // Text typed into a pane is replaced by the next search.
     ui(app).steps_text->setPlainText(QStringLiteral("notes of the user"));
     button("search_button")->click();
-    EXPECT_TRUE(ui(app).steps_text->toPlainText().startsWith(q("Méthode détaillée - " + app.selection().current()->title)));
+    EXPECT_TRUE(ui(app).steps_text->toPlainText().startsWith(
+        q("Méthode détaillée - " + app.selection().current()->title)));
 }
 
 TEST_F(SearchPanel, UnusualQueriesGiveAConsistentStateWithoutCrash) {
@@ -358,7 +366,8 @@ TEST_F(SearchPanel, HundredThousandCharacterQuery) {
     QTest::keyClick(ui(app).search_var, Qt::Key_End);
     expect_results_state();
     ASSERT_TRUE(app.selection().current().has_value());
-    EXPECT_NE(app.selection().current()->title.find("oulet"), std::string::npos) << app.selection().current()->title;
+    EXPECT_NE(app.selection().current()->title.find("oulet"), std::string::npos)
+        << app.selection().current()->title;
 
     // The whole text counts: one word that no recipe holds, at its very end, finds nothing.
     const QString query = words + QStringLiteral(" zzzz");
@@ -387,7 +396,8 @@ TEST(SearchPanelFailure, AFailedReadEmptiesTheListAndTheWindowCarriesOn) {
     EXPECT_EQ(ui(app).result_list->model()->rowCount(), 0);
     EXPECT_TRUE(ui(app).panel->rows().empty());
     EXPECT_FALSE(app.selection().current().has_value());
-    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QStringLiteral("Le fichier des recettes n'a pas pu être lu.")));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(
+        QStringLiteral("Le fichier des recettes n'a pas pu être lu.")));
 
     // Once it is back, the next search works again.
     app.store().statement("ALTER TABLE recipes_elsewhere RENAME TO recipes").exec();

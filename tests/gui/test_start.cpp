@@ -14,9 +14,9 @@
 #include <string>
 
 #include "recipes/recipe_db.h"
+#include "support/recording_desktop.h"
 #include "support/temp_appdata.h"
 #include "ui/app.h"
-#include "support/recording_desktop.h"
 #include "ui/start.h"
 
 namespace {
@@ -49,7 +49,8 @@ const std::string NOT_A_FOLDER =
 TEST(Start, StoreThatCannotBeOpenedGivesOneLineAndTheSameMessageInAnErrorBox) {
     cuivrelle::testing::TempAppData appdata;
     std::ofstream(appdata.root() / "Orvaleine") << "not a folder";
-    const std::string message = "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() + NOT_A_FOLDER;
+    const std::string message =
+        "Impossible d'ouvrir la base de recettes " + appdata.db_file().string() + NOT_A_FOLDER;
 
     RecordingDesktop desktop;
     CapturedStream err;

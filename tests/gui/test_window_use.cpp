@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,12 +32,12 @@
 #include <string>
 #include <vector>
 
-#include "support/gui_text.h"
 #include "photos/picture_canvas.h"
-#include "support/temp_appdata.h"
-#include "ui/app.h"
-#include "support/window_parts.h"
+#include "support/gui_text.h"
 #include "support/recording_desktop.h"
+#include "support/temp_appdata.h"
+#include "support/window_parts.h"
+#include "ui/app.h"
 
 namespace {
 
@@ -259,7 +258,8 @@ TEST_F(WindowUse, ClickInTheEmptyAreaKeepsTheSelectionAndTheQuantityFieldWorks) 
     ui(app).qty_entry->setFocus();
     QTest::keyClick(ui(app).qty_entry, Qt::Key_End);
     type_text(ui(app).qty_entry, QStringLiteral("5"));
-    EXPECT_NE(card_quantity().find(ui(app).qty_entry->text().toStdString()), std::string::npos) << card_quantity();
+    EXPECT_NE(card_quantity().find(ui(app).qty_entry->text().toStdString()), std::string::npos)
+        << card_quantity();
     ui(app).recipe_text->setPlainText(QStringLiteral("notes"));
     app.findChild<QPushButton*>(QStringLiteral("recalc_button"))->click();
     EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QString::fromStdString(title)));
@@ -295,7 +295,7 @@ TEST_F(WindowUse, DownOrEnterInTheSearchFieldGoesOnToTheResults) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         ui(app).search_var->setFocus();
         ui(app).search_var->clear();
-        ui(app).search();  // the welcome: no results
+        ui(app).search();                                      // the welcome: no results
         ui(app).search_var->setText(QStringLiteral("maroc"));  // no key released yet: nothing searched
         ASSERT_EQ(line_count(), 0);
         QTest::keyClick(ui(app).search_var, c.key, c.modifiers);
@@ -349,9 +349,10 @@ TEST_F(WindowUse, ArrowHomeEndAndPageKeysInTheListShowTheRecipe) {
         EXPECT_EQ(rows[0], list()->currentIndex().row()) << "the cursor and the selection part";
         EXPECT_NE(rows[0], previous) << "the key did not move";
         ASSERT_TRUE(app.selection().current().has_value());
-        EXPECT_EQ(app.selection().current()->title, ui(app).panel->rows()[static_cast<std::size_t>(rows[0])].title);
-        EXPECT_TRUE(
-            ui(app).recipe_text->toPlainText().startsWith(QString::fromStdString(app.selection().current()->title) + "\n"));
+        EXPECT_EQ(app.selection().current()->title,
+                  ui(app).panel->rows()[static_cast<std::size_t>(rows[0])].title);
+        EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(
+            QString::fromStdString(app.selection().current()->title) + "\n"));
         previous = rows[0];
     }
     QTest::keyClick(list(), Qt::Key_End);
@@ -402,7 +403,8 @@ TEST_F(WindowUse, CtrlEExportsTheCurrentRecipeFromAnyField) {
 
     type_query(QStringLiteral("maroc"));
     const QString expected_name = QString::fromStdString(app.selection().current()->title);
-    for (QWidget* from : std::vector<QWidget*>{ui(app).search_var, list(), ui(app).recipe_text, ui(app).qty_entry}) {
+    for (QWidget* from :
+         std::vector<QWidget*>{ui(app).search_var, list(), ui(app).recipe_text, ui(app).qty_entry}) {
         SCOPED_TRACE(from->objectName().toStdString());
         from->setFocus();
         const std::size_t before = desktop().save_requests.size();
@@ -411,7 +413,8 @@ TEST_F(WindowUse, CtrlEExportsTheCurrentRecipeFromAnyField) {
         EXPECT_TRUE(desktop().save_requests.back().suggested_name.endsWith(QStringLiteral(".pdf")));
         EXPECT_EQ(desktop().save_requests.back().default_suffix, QStringLiteral("pdf"));
     }
-    EXPECT_EQ(ui(app).search_var->text(), QStringLiteral("maroc")) << "the shortcut typed nothing into the field";
+    EXPECT_EQ(ui(app).search_var->text(), QStringLiteral("maroc"))
+        << "the shortcut typed nothing into the field";
     EXPECT_EQ(desktop().messages.size(), 1U);  // the answer was "cancel": nothing more is said
 }
 
@@ -550,7 +553,8 @@ TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     QTest::keyClick(ui(app).search_var, Qt::Key_Backspace);
     EXPECT_EQ(line_count(), 3);
     ASSERT_TRUE(app.selection().current().has_value());
-    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(QString::fromStdString(ui(app).panel->rows()[0].title)));
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().startsWith(
+        QString::fromStdString(ui(app).panel->rows()[0].title)));
 }
 
 // --- The theme's details ------------------------------------------------------------------------------

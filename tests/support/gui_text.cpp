@@ -3,7 +3,9 @@
 #include <QTest>
 #include <QWidget>
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace cuivrelle::testing {
 

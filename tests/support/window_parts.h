@@ -85,6 +85,8 @@ struct WindowParts {
 };
 
 // The parts of a window, found anew at each call.
-inline WindowParts ui(const QObject& window) { return WindowParts(window); }
+inline WindowParts ui(const QObject& window) {
+    return WindowParts(window);
+}
 
 }  // namespace cuivrelle::testing
