@@ -59,9 +59,9 @@ void report_spread(benchmark::State& state, std::vector<double>& seconds) {
     state.counters["frames"] = at(0.5) / 16.7;
 }
 
-void release_key(App& app, QChar key) {
+void release_key(QLineEdit* field, QChar key) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(key));
-    QApplication::sendEvent(ui(app).search_var, &release);
+    QApplication::sendEvent(field, &release);
 }
 
 // Each round starts from `from` (searched first) or from `query` less its last letter, then the field
@@ -73,14 +73,16 @@ void keystroke(benchmark::State& state, const char* query, const char* from = nu
     // By default the text less its last letter, as when typing it. That search is not run again,
     // so the panes mostly show the recipe that the query brings first already.
     const QString before = from != nullptr ? QString::fromUtf8(from) : text.left(text.size() - 1);
+    // Found once, by its name: the lookup is no part of a keystroke.
+    QLineEdit* field = ui(app).search_var;
     std::vector<double> seconds;
     for (auto _ : state) {
-        ui(app).search_var->setText(before);
-        if (from != nullptr) release_key(app, before.back());
+        field->setText(before);
+        if (from != nullptr) release_key(field, before.back());
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
-        ui(app).search_var->setText(text);
-        release_key(app, last);
+        field->setText(text);
+        release_key(field, last);
         QApplication::processEvents();  // layout and repaint of everything the search changed
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());

@@ -95,24 +95,25 @@ void redraw(benchmark::State& state, bool cached) {
     fs::rename(folder.file("plat_representatif.jpg"), folder.file("plat_representatif.png"));
     App app(std::make_unique<RecordingDesktop>());
     app.set_program_folders({folder.root / "bin", folder.root / "bin"});
-    ui(app).notebook->setCurrentWidget(ui(app).tab_picture);
-    ui(app).canvas->resize(1100, 700);
-    ui(app).card->draw();
-    ui(app).card->loader().wait(std::chrono::seconds(10));
+    const auto parts = ui(app);  // found once: the lookup is no part of a redraw
+    parts.notebook->setCurrentWidget(parts.tab_picture);
+    parts.canvas->resize(1100, 700);
+    parts.card->draw();
+    parts.card->loader().wait(std::chrono::seconds(10));
     for (auto _ : state) {
         if (!cached) {
             // Another version of the file each time: the cache cannot answer.
             state.PauseTiming();
-            ui(app).card->loader().wait(std::chrono::seconds(10));
+            parts.card->loader().wait(std::chrono::seconds(10));
             QApplication::processEvents();
             fs::copy_file(folder.file("plat_representatif.png"), folder.file("copy.png"),
                           fs::copy_options::overwrite_existing);
             fs::rename(folder.file("copy.png"), folder.file("plat_representatif.png"));
             state.ResumeTiming();
         }
-        ui(app).card->draw();
+        parts.card->draw();
     }
-    state.counters["photo_mode"] = ui(app).canvas->card().photo_mode ? 1 : 0;
+    state.counters["photo_mode"] = parts.canvas->card().photo_mode ? 1 : 0;
 }
 
 void BM_redraw_cached_picture(benchmark::State& state) {

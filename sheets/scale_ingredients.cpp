@@ -601,8 +601,15 @@ std::string unit_for(const std::string& unit, double amount) {
     const std::size_t first_end = std::min(unit.find(' '), unit.size());
     const std::string_view first = std::string_view(unit).substr(0, first_end);
     static constexpr std::u32string_view MEASURES[] = {U"kg", U"g", U"mg", U"l", U"dl", U"cl", U"ml"};
-    if (listed(MEASURES, fold(first))) return " " + unit;
-    return " " + agree(first, amount >= 2) + unit.substr(first_end);
+    // Appended piece by piece: GCC 12's -O3 warns, wrongly, about `" " + std::string` here.
+    std::string out = " ";
+    if (listed(MEASURES, fold(first))) {
+        out += unit;
+    } else {
+        out += agree(first, amount >= 2);
+        out.append(unit, first_end, std::string::npos);
+    }
+    return out;
 }
 
 }  // namespace
