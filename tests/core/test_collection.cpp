@@ -386,7 +386,10 @@ TEST(CollectionForm, OneSmallVolumeUnitAndPlainQuantities) {
     struct Spelling {
         const char* wrong;
         const char* right;
-    } const spellings[] = {{"gousse vanille", "gousse de vanille"}, {"farine 00", "farine type 00"}};
+    } const spellings[] = {{"gousse vanille", "gousse de vanille"},
+                           {"farine 00", "farine type 00"},
+                           // Eggs that must not scramble, not raw eggs.
+                           {"sans cuire les œufs", "sans laisser les œufs coaguler"}};
     for (const Recipe& r : RECIPES) {
         SCOPED_TRACE(r.title);
         const std::string method = r.ingredients + "\n" + r.steps;
@@ -404,6 +407,71 @@ TEST(CollectionForm, OneSmallVolumeUnitAndPlainQuantities) {
             EXPECT_EQ(texts.find(s.wrong), std::string::npos) << "write \"" << s.right << "\"";
         }
     }
+}
+
+// A line that holds several measured items ("1 c. à café cumin, 1 pincée piment") without a label to
+// say what they are for; "Sel, poivre" measures nothing and needs none.
+bool grouped_without_label(const std::string& line) {
+    if (section_label(line)) return false;
+    const auto parts = split(line, ", ");
+    return std::count_if(parts.begin(), parts.end(), [](const std::string& part) {
+               return !part.empty() && part[0] >= '0' && part[0] <= '9';
+           }) >= 2;
+}
+
+TEST(CollectionForm, GroupedMeasuredItemsOpenWithTheirLabel) {
+    EXPECT_TRUE(grouped_without_label("4 c. à soupe pâte de tamarin, 3 c. à soupe sauce poisson"));
+    EXPECT_TRUE(grouped_without_label("1 pincée safran, 5 cl lait chaud pour l'infuser"));
+    EXPECT_FALSE(grouped_without_label("Sauce : 4 c. à soupe pâte de tamarin, 3 c. à soupe sauce poisson"));
+    EXPECT_FALSE(grouped_without_label("2,5 kg poissons de roche (rascasse, grondin)"));
+    EXPECT_FALSE(grouped_without_label("Sel, poivre"));
+    // In a record whose shopping list is written out, the labels of the ingredients say where a group goes.
+    for (const Recipe& r : RECIPES) {
+        if (r.shopping == join(lines_of(r.ingredients), ", ")) continue;
+        SCOPED_TRACE(r.title);
+        for (const std::string& line : lines_of(r.ingredients)) {
+            EXPECT_FALSE(grouped_without_label(line)) << line;
+        }
+    }
+}
+
+TEST(CollectionForm, RawFishAndWarmEggSaucesCarryTheirSafetyRule) {
+    // Fish served raw: sashimi grade or 7 days in the freezer against parasites, said where the cook
+    // reads it before the day (the fish's line, hence the shopping list, and the time), and the thaw
+    // planned from the first step or the tips, never met in the middle of the method.
+    std::set<std::string> raw_fish;
+    for (const Recipe& r : RECIPES) {
+        if (r.keywords.find("poisson cru") == std::string::npos) continue;
+        SCOPED_TRACE(r.title);
+        raw_fish.insert(r.title);
+        const auto lines = lines_of(r.ingredients);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("qualité sashimi") != std::string::npos &&
+                   line.find("congelé") != std::string::npos &&
+                   line.find("7 jours à -18°C") != std::string::npos;
+        })) << r.ingredients;
+        EXPECT_NE(r.shopping.find("qualité sashimi"), std::string::npos) << r.shopping;
+        EXPECT_TRUE(r.time.ends_with(" (+ 7 jours de congélation si besoin)")) << r.time;
+        const auto steps = lines_of(r.steps);
+        const bool thaw_planned = steps.front().find("la veille au réfrigérateur") != std::string::npos ||
+                                  r.tips.find("la veille au réfrigérateur") != std::string::npos;
+        EXPECT_TRUE(thaw_planned);
+        for (std::size_t k = 1; k < steps.size(); ++k) {
+            EXPECT_EQ(steps[k].find("congel"), std::string::npos) << "freezing met late: " << steps[k];
+        }
+    }
+    EXPECT_EQ(raw_fish, (std::set<std::string>{"Ceviche", "Sushi maki saumon"}));
+
+    // An egg sauce kept warm is kept an hour at most.
+    std::set<std::string> kept_warm;
+    for (const Recipe& r : RECIPES) {
+        for (const std::string& step : lines_of(r.steps)) {
+            if (step.find("au bain-marie tiède") == std::string::npos) continue;
+            kept_warm.insert(r.title);
+            EXPECT_NE(step.find("1 h au plus"), std::string::npos) << r.title << ": " << step;
+        }
+    }
+    EXPECT_EQ(kept_warm, (std::set<std::string>{"Sauce hollandaise", "Sauce béarnaise"}));
 }
 
 }  // namespace
