@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "sheets/sheet_text.h"
+
 namespace cuivrelle {
 
 std::string build_export_text(const Recipe& recipe) {
@@ -11,8 +13,8 @@ std::string build_export_text(const Recipe& recipe) {
 
 std::string build_export_text(const Recipe& recipe, const std::optional<QuantityScaling>& scaling) {
     const std::string note = scaling ? recalculated_line(recipe, *scaling) : std::string();
-    const std::string ingredients =
-        scaling ? scale_ingredients_text(recipe.ingredients, scaling->factor) : recipe.ingredients;
+    const std::string ingredients = scaling ? scaled_ingredients(recipe, *scaling) : recipe.ingredients;
+    const std::string steps = scaling ? scaled_method(recipe, *scaling) : recipe.steps;
     const std::string shopping =
         scaling ? scale_ingredients_text(recipe.shopping, scaling->factor) : recipe.shopping;
     std::string text;
@@ -28,14 +30,13 @@ std::string build_export_text(const Recipe& recipe, const std::optional<Quantity
     line({"Catégorie : ", recipe.category, " / ", recipe.type});
     line({"Difficulté : ", recipe.difficulty});
     line({"Temps : ", recipe.time});
-    line({"Quantité : ", recipe.servings});
+    line({"Quantité : ", scaled_quantity_line(recipe, scaling)});
     line({});
     line({"INGRÉDIENTS"});
-    if (scaling) line({note});
     line({ingredients});
     line({});
     line({"MÉTHODE"});
-    line({recipe.steps});
+    line({steps});
     line({});
     line({"CONSEILS"});
     line({recipe.tips});

@@ -10,8 +10,9 @@
 namespace cuivrelle {
 
 std::string build_export_text(const Recipe& recipe);
-// With a scaling, the ingredients and the shopping list are the recalculated ones, each under the
-// line "Quantités recalculées pour ...", as the sheets show them.
+// With a scaling, the ingredients, the method and the shopping list are the recalculated ones, each
+// under its line ("Quantités recalculées pour ...", "Méthode pour ..."), and the "Quantité :" line
+// and the notes on the mould and the times are those of the sheets.
 std::string build_export_text(const Recipe& recipe, const std::optional<QuantityScaling>& scaling);
 
 // The title with spaces as "_", and every character that cannot stand in a file name

@@ -76,6 +76,8 @@ const std::vector<const UnitInfo*>& units_longest_first() {
 // Counted words that are measures of their own.
 constexpr UnitInfo WORD_UNITS[] = {
     {U"dl", Measure::Metric, 100},
+    {U"litre", Measure::Metric, 1000},
+    {U"litres", Measure::Metric, 1000},
     {U"pincée", Measure::Pinch, 1, true},
     {U"pincées", Measure::Pinch, 1, true},
     {U"cs", Measure::Count},
@@ -100,20 +102,21 @@ constexpr std::u32string_view ADJECTIVES[] = {
 };
 // Adjectives that follow the noun ("1 oignon rouge", "2 citrons confits"), in their singular forms.
 constexpr std::u32string_view ADJECTIVES_AFTER[] = {
-    U"rouge",     U"vert",       U"verte",    U"blanc",     U"blanche",    U"jaune",       U"noir",
-    U"noire",     U"frais",      U"fraîche",  U"nouveau",   U"nouvelle",   U"mûr",         U"mûre",
-    U"entier",    U"entière",    U"fermier",  U"fermière",  U"piqué",      U"piquée",      U"confit",
-    U"confite",   U"sec",        U"sèche",    U"cru",       U"crue",       U"cuit",        U"cuite",
-    U"râpé",      U"râpée",      U"haché",    U"hachée",    U"pelé",       U"pelée",       U"grillé",
-    U"grillée",   U"séché",      U"séchée",   U"mondé",     U"mondée",     U"doux",        U"douce",
-    U"rond",      U"ronde",      U"moyen",    U"moyenne",   U"mariné",     U"marinée",     U"fumé",
-    U"fumée",     U"salé",       U"salée",    U"fondu",     U"fondue",     U"mou",         U"molle",
-    U"épais",     U"épaisse",    U"concassé", U"concassée", U"décortiqué", U"décortiquée", U"émincé",
-    U"émincée",   U"ferme",      U"chaud",    U"chaude",    U"froid",      U"froide",      U"tiède",
-    U"plat",      U"plate",      U"mûri",     U"battu",     U"battue",     U"épluché",     U"épluchée",
-    U"dénoyauté", U"dénoyautée", U"bio",      U"gros",      U"grosse",     U"petit",       U"petite",
-    U"surgelé",   U"surgelée",   U"vanillé",  U"vanillée",  U"parfumé",    U"parfumée",    U"moulu",
-    U"moulue",    U"rôti",       U"rôtie",    U"cuisiné",
+    U"rouge",      U"vert",       U"verte",    U"blanc",     U"blanche",    U"jaune",       U"noir",
+    U"noire",      U"frais",      U"fraîche",  U"nouveau",   U"nouvelle",   U"mûr",         U"mûre",
+    U"entier",     U"entière",    U"fermier",  U"fermière",  U"piqué",      U"piquée",      U"confit",
+    U"confite",    U"sec",        U"sèche",    U"cru",       U"crue",       U"cuit",        U"cuite",
+    U"râpé",       U"râpée",      U"haché",    U"hachée",    U"pelé",       U"pelée",       U"grillé",
+    U"grillée",    U"séché",      U"séchée",   U"mondé",     U"mondée",     U"doux",        U"douce",
+    U"rond",       U"ronde",      U"moyen",    U"moyenne",   U"mariné",     U"marinée",     U"fumé",
+    U"fumée",      U"salé",       U"salée",    U"fondu",     U"fondue",     U"mou",         U"molle",
+    U"épais",      U"épaisse",    U"concassé", U"concassée", U"décortiqué", U"décortiquée", U"émincé",
+    U"émincée",    U"ferme",      U"chaud",    U"chaude",    U"froid",      U"froide",      U"tiède",
+    U"plat",       U"plate",      U"mûri",     U"battu",     U"battue",     U"épluché",     U"épluchée",
+    U"dénoyauté",  U"dénoyautée", U"bio",      U"gros",      U"grosse",     U"petit",       U"petite",
+    U"surgelé",    U"surgelée",   U"vanillé",  U"vanillée",  U"parfumé",    U"parfumée",    U"moulu",
+    U"moulue",     U"rôti",       U"rôtie",    U"cuisiné",   U"brisé",      U"brisée",      U"feuilleté",
+    U"feuilletée", U"sablée",     U"beurré",   U"beurrée",   U"chemisé",    U"chemisée",
 };
 constexpr std::u32string_view PLURAL_IN_X[] = {U"bijou", U"caillou", U"chou", U"genou",
                                                U"hibou", U"joujou",  U"pou"};
@@ -182,30 +185,6 @@ std::string agree(std::string_view word, bool plural) {
     }
     if (ends_with(f, U"s") && !ends_with(f, U"ss")) return std::string(word.substr(0, word.size() - 1));
     return std::string(word);
-}
-
-double cook_round(double value, const UnitInfo& unit) {
-    switch (unit.measure) {
-        case Measure::Metric: {
-            const double small = value * unit.smallest;
-            double rounded = 0;
-            if (small >= 10) {
-                rounded = std::round(small);
-            } else if (small >= 1) {
-                rounded = std::round(small * 2) / 2;
-            } else {
-                rounded = std::max(0.1, std::round(small * 10) / 10);
-            }
-            return rounded / unit.smallest;
-        }
-        case Measure::Pinch:
-            return std::max(1.0, std::ceil(value - 0.5));
-        case Measure::Count:
-            break;
-    }
-    // Halves of small counts ("1,5 oignon"), whole ones from 10 up ("13 baies", not "12,5").
-    if (value >= 10) return std::round(value);
-    return std::max(0.5, std::round(value * 2) / 2);
 }
 
 std::string cook_number(double value) {
@@ -392,6 +371,349 @@ struct Match {
     std::string replacement;
 };
 
+// What a quantity measures, which decides how its scaled amount is written.
+enum class Kind {
+    Mass,       // g, kg
+    Volume,     // ml, cl, dl, l
+    Milligram,  // mg
+    Spoon,      // c. à soupe, c. à café and their abbreviations
+    Pinch,      // pincée
+    Egg,        // whole eggs
+    EggPart,    // yolks and whites ("3 jaunes d'œufs")
+    Cut,        // counted things a cook cuts: "½ oignon", "½ botte"
+    Counted,    // every other counted thing, whole and at least 1
+};
+
+// Counted produce that a cook halves or quarters when less than one is needed.
+constexpr std::u32string_view CUT_WORDS[] = {
+    U"oignon",  U"échalote",  U"citron", U"poivron", U"tomate",  U"carotte", U"courgette", U"aubergine",
+    U"avocat",  U"concombre", U"botte",  U"bouquet", U"poireau", U"navet",   U"pomme",     U"betterave",
+    U"chou",    U"bulbe",     U"patate", U"piment",  U"gousse",  U"bâton",   U"épi",       U"endive",
+    U"cébette", U"sachet",    U"orange", U"mangue",  U"poire",   U"fenouil", U"céleri",    U"branche",
+};
+
+std::u32string singular_folded(std::string_view word) {
+    return fold(agree(word, false));
+}
+
+// The item's text after `from`, folded: up to the end of the line or the next ", " item.
+std::u32string item_rest(const Reader& reader, std::size_t from) {
+    std::size_t end = from;
+    while (end < reader.text.size() && reader.text[end] != '\n' &&
+           !(reader.text[end] == ',' && end + 1 < reader.text.size() && reader.text[end + 1] == ' '))
+        ++end;
+    const std::size_t begin = reader.skip_horizontal_space(from);
+    return fold(reader.text.substr(begin, end > begin ? end - begin : 0));
+}
+
+Kind kind_of(const Reader& reader, const UnitInfo& unit, std::string_view unit_text, std::size_t unit_end) {
+    const std::u32string folded = fold(unit_text);
+    if (unit.folded == U"c. à" || folded == U"cs" || folded == U"cc" || folded == U"cas" || folded == U"cac")
+        return Kind::Spoon;
+    if (unit.measure == Measure::Pinch) return Kind::Pinch;
+    if (unit.measure == Measure::Metric) {
+        if (folded == U"mg") return Kind::Milligram;
+        if (folded == U"g" || folded == U"kg") return Kind::Mass;
+        return Kind::Volume;
+    }
+    const std::u32string noun = singular_folded(unit_text);
+    if (noun == U"œuf" || noun == U"oeuf") return Kind::Egg;
+    std::u32string counted = noun;
+    if (listed(ADJECTIVES, folded)) {
+        const std::size_t begin = reader.skip_horizontal_space(unit_end);
+        if (const auto end = reader.match_word(begin))
+            counted = singular_folded(reader.text.substr(begin, *end - begin));
+    }
+    if (counted == U"jaune" || counted == U"blanc") {
+        const std::u32string rest = item_rest(reader, unit_end);
+        if (rest.starts_with(U"d'") || rest.starts_with(U"d’")) {
+            if (rest.find(U"œuf") != std::u32string::npos || rest.find(U"oeuf") != std::u32string::npos)
+                return Kind::EggPart;
+        }
+    }
+    if (listed(CUT_WORDS, counted)) return Kind::Cut;
+    return Kind::Counted;
+}
+
+// "¼", "½", "¾" for the quarters below one, the French number otherwise.
+std::string quarter_text(double value) {
+    if (value == 0.25) return "\u00BC";
+    if (value == 0.5) return "\u00BD";
+    if (value == 0.75) return "\u00BE";
+    return cook_number(value);
+}
+
+double half_up(double value) {
+    return std::floor(value + 0.5);
+}
+
+// Whole grams from 1 g, a kilogram and more to 50 g, 10 kg and more to 100 g.
+double rounded_grams(double grams) {
+    if (grams >= 9999.5) return std::round(grams / 100) * 100;
+    if (grams >= 999.5) return std::round(grams / 50) * 50;
+    return std::max(1.0, half_up(grams));
+}
+
+// What an amount of a kind reads as: its number, and the unit when it differs from the written one.
+struct Shown {
+    std::string number;
+    std::optional<std::string> unit;  // none: the written unit, agreed
+    double value = 0;                 // for the agreement
+};
+
+// Millilitres in the unit a cook writes: litres from 1 000 ml (to 5 cl), centilitres below (halves
+// under 10 cl, whole from 10 cl), or millilitres for a quantity written in them.
+Shown shown_volume(double ml, double largest_ml, std::string_view unit_text) {
+    const std::u32string unit = fold(unit_text);
+    // The written unit, in its own case, where it stays: "1,5 L", "15 CL".
+    const auto kept = [&](std::u32string_view stays, const char* otherwise) -> std::optional<std::string> {
+        if (unit == stays) return std::nullopt;
+        return std::string(otherwise);
+    };
+    if (largest_ml >= 999.5) {
+        const double step = ml >= 9999.5 ? 100 : 50;
+        const double l = std::max(0.05, std::round(ml / step) * step / 1000);
+        // "1,5 litre d'eau": a litre written out stays written out, and agrees.
+        if (unit.starts_with(U"litre")) return {cook_number(l), std::nullopt, l};
+        return {cook_number(l), kept(U"l", "L"), l};
+    }
+    if (unit == U"ml") {
+        const double v = std::max(1.0, half_up(ml));
+        return {cook_number(v), std::nullopt, v};
+    }
+    const double cl = ml / 10;
+    const double v = cl >= 9.75 ? half_up(cl) : std::max(0.5, std::round(cl * 2) / 2);
+    return {cook_number(v), kept(U"cl", "cl"), v};
+}
+
+Shown shown(Kind kind, double exact, double largest, std::string_view unit_text) {
+    const std::u32string unit = fold(unit_text);
+    switch (kind) {
+        case Kind::Mass: {
+            const double to_g = unit == U"kg" ? 1000 : 1;
+            const double grams = rounded_grams(exact * to_g);
+            // The written unit keeps its case where it stays ("375 G farine").
+            if (rounded_grams(largest * to_g) >= 1000) {
+                return {cook_number(grams / 1000),
+                        unit == U"kg" ? std::nullopt : std::optional<std::string>("kg"), 0};
+            }
+            return {cook_number(grams), unit == U"g" ? std::nullopt : std::optional<std::string>("g"), 0};
+        }
+        case Kind::Volume: {
+            const double to_ml = unit == U"l" || unit.starts_with(U"litre") ? 1000
+                                 : unit == U"dl"                            ? 100
+                                 : unit == U"cl"                            ? 10
+                                                                            : 1;
+            return shown_volume(exact * to_ml, largest * to_ml, unit_text);
+        }
+        case Kind::Milligram: {
+            const double v = std::max(1.0, half_up(exact));
+            return {cook_number(v), std::nullopt, v};
+        }
+        case Kind::Spoon: {
+            double v = 0;
+            if (exact >= 9.75) {
+                v = half_up(exact);
+            } else if (exact >= 0.875) {
+                v = std::round(exact * 2) / 2;
+            } else {
+                v = std::max(0.25, std::round(exact * 4) / 4);
+            }
+            return {quarter_text(v), std::nullopt, v};
+        }
+        case Kind::Pinch: {
+            const double v = std::clamp(std::ceil(exact - 0.5), 1.0, 4.0);  // halves down
+            return {cook_number(v), std::nullopt, v};
+        }
+        case Kind::Egg:
+        case Kind::EggPart:
+        case Kind::Counted: {
+            const double v = std::max(1.0, half_up(exact));
+            return {cook_number(v), std::nullopt, v};
+        }
+        case Kind::Cut: {
+            double v = half_up(exact);
+            if (exact < 0.375) {
+                v = 0.25;
+            } else if (exact < 0.75) {
+                v = 0.5;
+            }
+            return {quarter_text(std::max(v, 0.25)), std::nullopt, v};
+        }
+    }
+    return {cook_number(exact), std::nullopt, exact};
+}
+
+// Grams in one tablespoon of the solids a cook weighs once the spoons are too many to count.
+struct SpoonWeight {
+    std::u32string_view food;
+    double grams;
+};
+constexpr SpoonWeight SPOON_WEIGHTS[] = {
+    {U"sucre", 12},     {U"farine", 10},   {U"miel", 20},     {U"concentré de tomate", 15},
+    {U"ketchup", 15},   {U"moutarde", 15}, {U"harissa", 15},  {U"câpres", 10},
+    {U"ghee", 13},      {U"beurre", 15},   {U"saindoux", 13}, {U"pâte de tamarin", 15},
+    {U"cassonade", 12}, {U"fécule", 10},
+};
+// Liquids measured in centilitres once the spoons are too many: 1 c. à soupe holds 1,5 cl.
+constexpr std::u32string_view SPOON_LIQUIDS[] = {
+    U"huile", U"eau",   U"vinaigre", U"sauce", U"jus",   U"rhum", U"cognac",          U"kirsch",
+    U"lait",  U"crème", U"mirin",    U"vin",   U"sirop", U"café", U"fleur d'oranger",
+};
+
+// The wordings that replace a whole amount: more than 4 tablespoons weighed or measured, less than a
+// gram as a pinch, less than an eighth of a spoon as "une pointe de", less than most of an egg beaten.
+std::optional<std::string> own_wording(Kind kind, double exact, std::string_view unit_text,
+                                       const std::u32string& rest) {
+    const std::u32string unit = fold(unit_text);
+    const auto food_starts = [&rest](std::u32string_view food) {
+        return rest.starts_with(food) || rest.starts_with(U"de " + std::u32string(food)) ||
+               rest.starts_with(U"d'" + std::u32string(food));
+    };
+    if (kind == Kind::Spoon) {
+        const bool tablespoon = unit.ends_with(U"soupe") || unit == U"cs" || unit == U"cas";
+        if (tablespoon && exact > 4.25) {
+            for (const std::u32string_view liquid : SPOON_LIQUIDS) {
+                if (food_starts(liquid)) {
+                    const Shown s = shown_volume(exact * 15, exact * 15, "cl");
+                    return s.number + " " + s.unit.value_or("cl");
+                }
+            }
+            for (const SpoonWeight& solid : SPOON_WEIGHTS) {
+                if (food_starts(solid.food)) return cook_number(rounded_grams(exact * solid.grams)) + " g";
+            }
+        }
+        double teaspoons = tablespoon ? exact * 3 : exact;
+        // Less than a tablespoon is measured with the teaspoon: 1 c. à soupe holds 3 c. à café.
+        if (teaspoons < 0.125) {
+            const char32_t first = rest.empty() ? U' ' : rest.front();
+            static constexpr std::u32string_view VOWELS = U"aeiouyhéèêâîôû";
+            const bool elide = VOWELS.find(first) != std::u32string_view::npos;
+            bool liquid = false;
+            for (const std::u32string_view food : SPOON_LIQUIDS) liquid = liquid || food_starts(food);
+            // An elided "d'" takes the food without a space: "une pointe d'ail".
+            const std::string words = liquid ? "quelques gouttes" : "une pointe";
+            return words + (elide ? " d'" : " de");
+        }
+        if (tablespoon && exact < 0.875) {
+            return shown(Kind::Spoon, teaspoons, teaspoons, "c. à café").number + " c. à café";
+        }
+    }
+    if (kind == Kind::Mass) {
+        const double grams = exact * (unit == U"kg" ? 1000 : 1);
+        if (grams < 1) return std::string("1 pincée");
+    }
+    if (kind == Kind::Egg && exact < 0.75) {
+        const double quarters = std::max(0.25, std::round(exact * 4) / 4);
+        return quarter_text(quarters) + " " + std::string(unit_text.starts_with("oe") ? "oeuf" : "œuf") +
+               " battu (" + cook_number(half_up(quarters * 50)) + " g)";
+    }
+    return std::nullopt;
+}
+
+// Things bought whole with their own size ("1 poulet de 1,5 kg", "1 reblochon de 450 g"). Birds are
+// cooked whole up to the largest that one oven takes, and for less than most of one bird are counted
+// in pieces (a bird gives 8) or, for the large ones, weighed. A cheese keeps its size: a whole number
+// of cheeses, or its weight for less than most of one.
+struct BoughtWhole {
+    std::u32string_view noun;
+    double largest_grams;  // 0: the size is what one buys, it does not change
+    bool in_pieces;        // less than one bird is counted in pieces
+};
+constexpr BoughtWhole BOUGHT_WHOLE[] = {
+    {U"poulet", 2000, true},  {U"coquelet", 800, true}, {U"pintade", 2000, true}, {U"canard", 3000, true},
+    {U"dinde", 6000, false},  {U"chapon", 4500, false}, {U"oie", 6000, false},    {U"reblochon", 0, false},
+    {U"camembert", 0, false}, {U"brie", 0, false},      {U"munster", 0, false},   {U"vacherin", 0, false},
+};
+
+// "1,1 kg", "800 g": a weight to 100 g for a size, whole grams otherwise.
+std::string weight_text(double grams) {
+    if (grams >= 999.5) return cook_number(grams / 1000) + " kg";
+    return cook_number(grams) + " g";
+}
+
+bool starts_with_vowel(std::string_view text) {
+    const std::u32string f = fold(text.substr(0, std::min<std::size_t>(text.size(), 4)));
+    static constexpr std::u32string_view VOWELS = U"aeiouyhéèêâîôûœ";
+    return !f.empty() && VOWELS.find(f.front()) != std::u32string_view::npos;
+}
+
+std::optional<Match> bought_whole(const Reader& reader, std::size_t pos, std::size_t noun_begin,
+                                  std::size_t noun_end, double count, double factor) {
+    const std::string_view noun_text = reader.text.substr(noun_begin, noun_end - noun_begin);
+    const std::u32string noun = singular_folded(noun_text);
+    const BoughtWhole* whole = nullptr;
+    for (const BoughtWhole& b : BOUGHT_WHOLE) {
+        if (b.noun == noun) whole = &b;
+    }
+    if (!whole) return std::nullopt;
+    // The size: " de 1,5 kg" or " d'environ 2,5 kg" further in the item.
+    const std::string_view text = reader.text;
+    for (std::size_t i = noun_end; i < text.size() && text[i] != '\n' && text[i] != ','; ++i) {
+        std::size_t number_begin = 0;
+        for (const std::string_view marker : {std::string_view(" de "), std::string_view(" d'environ ")}) {
+            if (text.substr(i).starts_with(marker)) number_begin = i + marker.size();
+        }
+        if (number_begin == 0) continue;
+        const auto number = reader.match_number(number_begin);
+        if (!number) continue;
+        const auto unit = reader.match_unit(reader.skip_white_space(number->second));
+        if (!unit) continue;
+        const std::u32string_view unit_folded = unit->second->folded;
+        if (unit_folded != U"g" && unit_folded != U"kg") continue;
+        const double size = number->first * (unit_folded == U"kg" ? 1000 : 1);
+        const double total = count * size * factor;
+        const double pieces = total / size;
+        const std::string_view phrase = text.substr(noun_begin, i - noun_begin);  // "reblochon fermier"
+        const auto agreed_phrase = [&](bool plural) {
+            std::string out;
+            std::size_t p = 0;
+            while (p < phrase.size()) {
+                const std::size_t space = std::min(phrase.find(' ', p), phrase.size());
+                if (!out.empty()) out += ' ';
+                out += agree(phrase.substr(p, space - p), plural);
+                p = space + 1;
+            }
+            return out;
+        };
+        Match m;
+        m.begin = pos;
+        m.end = unit->first;
+        const std::string de = starts_with_vowel(phrase) ? " d'" : " de ";
+        if (pieces < 0.75) {
+            if (whole->in_pieces) {
+                // "¼ poulet de 1,5 kg (2 morceaux)": the bird to buy, and the pieces to cook.
+                const double quarters = std::max(0.25, std::round(pieces * 4) / 4);
+                const double n = std::max(1.0, half_up(pieces * 8));
+                m.replacement = quarter_text(quarters) + " " + agreed_phrase(false) +
+                                std::string(text.substr(i, unit->first - i)) + " (" + cook_number(n) +
+                                (n >= 2 ? " morceaux)" : " morceau)");
+                // "en 8 morceaux", "en morceaux" said it already.
+                for (const std::string_view cut :
+                     {std::string_view(" en 8 morceaux"), std::string_view(" en morceaux")}) {
+                    if (text.substr(m.end).starts_with(cut)) m.end += cut.size();
+                }
+            } else {
+                m.replacement = weight_text(rounded_grams(total)) + de + agreed_phrase(false);
+            }
+            return m;
+        }
+        std::string count_text;
+        std::string size_text(text.substr(number_begin, unit->first - number_begin));
+        double n = half_up(pieces);
+        if (whole->largest_grams > 0) {
+            n = std::max(1.0, std::ceil(total / whole->largest_grams - 1e-9));
+            size_text = weight_text(std::round(total / n / 100) * 100);
+        }
+        m.replacement = cook_number(n) + " " + agreed_phrase(n >= 2) +
+                        std::string(text.substr(i, number_begin - i)) + size_text;
+        return m;
+    }
+    return std::nullopt;
+}
+
+constexpr UnitInfo COUNTED_WORD{U"", Measure::Count, 1, true};
+
 // The quantity that starts at `pos`, if there is one.
 std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, double factor) {
     const auto first = reader.match_number(pos);
@@ -419,8 +741,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
         if (!word_end) return std::nullopt;
         unit_end = *word_end;
         const std::u32string folded = fold(reader.text.substr(unit_begin, unit_end - unit_begin));
-        static constexpr UnitInfo COUNTED{U"", Measure::Count, 1, true};
-        unit = &COUNTED;
+        unit = &COUNTED_WORD;
         for (const UnitInfo& word_unit : WORD_UNITS) {
             if (word_unit.folded == folded) unit = &word_unit;
         }
@@ -431,18 +752,42 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     Match m;
     m.begin = pos;
     m.end = unit_end;
-    const double low = cook_round(first->first * factor, *unit);
-    m.replacement = cook_number(low);
-    double last = low;
+    const std::string_view unit_text = reader.text.substr(unit_begin, unit_end - unit_begin);
+    // An abbreviation ("1 c. à s.", "2 cs") is a measure: spoons.
+    const Kind kind = varies || unit->measure != Measure::Count || unit != &COUNTED_WORD
+                          ? kind_of(reader, *unit, unit_text, unit_end)
+                          : Kind::Spoon;
+    const std::u32string rest = item_rest(reader, unit_end);
+    const double low_exact = first->first * factor;
+    const double high_exact = second ? second->first * factor : low_exact;
+
+    if (kind == Kind::Counted) {
+        if (auto whole = bought_whole(reader, pos, unit_begin, unit_end, first->first, factor);
+            whole && !second)
+            return whole;
+    }
+    // One amount brought to another unit, or to a wording of its own ("une pointe de").
+    if (!second) {
+        if (auto own = own_wording(kind, low_exact, unit_text, rest)) {
+            m.replacement = *own;
+            if (own->ends_with('\'')) m.end = reader.skip_horizontal_space(m.end);
+            return m;
+        }
+    }
+    const Shown low = shown(kind, low_exact, high_exact, unit_text);
+    const Shown high = shown(kind, high_exact, high_exact, unit_text);
+    m.replacement = low.number;
     if (second) {
-        last = cook_round(second->first * factor, *unit);
         m.replacement += reader.text.substr(first->second, second_begin - first->second);  // " à ", "-"
-        m.replacement += cook_number(last);
+        m.replacement += high.number;
     }
     m.replacement += ' ';
-    const std::string_view unit_text = reader.text.substr(unit_begin, unit_end - unit_begin);
-    const bool plural = last >= 2;
-    m.replacement += varies ? agree(unit_text, plural) : std::string(unit_text);
+    const bool plural = high.value >= 2;
+    if (high.unit) {
+        m.replacement += *high.unit;
+    } else {
+        m.replacement += varies ? agree(unit_text, plural) : std::string(unit_text);
+    }
 
     if (!varies) return m;
     // The next word, after white space on the same line.
@@ -491,12 +836,104 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
             continue;
         }
         const std::u32string link = fold(reader.text.substr(word->first, word->second - word->first));
+        // "4 cuisses de canard confites": the adjective after the noun's complement agrees too.
+        if (link == U"de") {
+            const auto complement = word_after(word->second);
+            const auto adjective = complement ? word_after(complement->second) : std::nullopt;
+            if (!adjective || !is_adjective_after(*adjective)) break;
+            // Only an adjective that agreed with the count as written goes with the counted noun:
+            // "8 tranches de jambon blanc" keeps its white ham.
+            const std::string_view written =
+                reader.text.substr(adjective->first, adjective->second - adjective->first);
+            const bool written_plural = agree(written, true) == written && agree(written, false) != written;
+            if (!(first->first >= 2 && written_plural)) break;
+            m.replacement.append(reader.text.substr(m.end, complement->second - m.end));
+            m.end = complement->second;
+            continue;
+        }
         if (link != U"et" && link != U"bien") break;
         const auto adjective = word_after(word->second);
         if (!adjective || !is_adjective_after(*adjective)) break;
         m.replacement.append(reader.text.substr(m.end, word->second - m.end));
         m.end = word->second;
     }
+    return m;
+}
+
+// What does not grow with the batch, known by its words: the gilding, the frying oil of a deep
+// fryer, the butter and flour of the mould, what goes on the work top or the marble.
+constexpr std::u32string_view FIXED_WORDS[] = {
+    U"dorure",       U"dorer",           U"friture",        U"pour le moule", U"pour les moules",
+    U"pour le plan", U"plan de travail", U"pour le marbre", U"pour graisser", U"pour fariner",
+};
+
+bool keeps_its_amount(const Reader& reader, std::size_t pos) {
+    std::size_t end = pos;
+    while (end < reader.text.size() && reader.text[end] != '\n' && !reader.text.substr(end).starts_with(", "))
+        ++end;
+    const std::u32string line = fold(reader.text.substr(pos, end - pos));
+    for (const std::u32string_view words : FIXED_WORDS) {
+        if (line.find(words) != std::u32string::npos) return true;
+    }
+    return false;
+}
+
+// "Zeste de 2 citrons", "Jus d'un demi-citron": the count inside the item follows the factor as a
+// counted thing does ("Zeste de 4 citrons", "Jus de 1 citron", "Jus de ½ citron").
+std::optional<Match> match_inner_quantity(const Reader& reader, std::size_t pos, double factor) {
+    std::size_t after_head = 0;
+    std::string_view head_text;
+    for (const std::u32string_view word :
+         {std::u32string_view(U"zestes"), std::u32string_view(U"zeste"), std::u32string_view(U"jus")}) {
+        if (const auto end = reader.match_folded(pos, word); end && reader.at_word_boundary(*end)) {
+            after_head = *end;
+            head_text = reader.text.substr(pos, *end - pos);
+            break;
+        }
+    }
+    if (after_head == 0) return std::nullopt;
+    std::size_t at = reader.skip_horizontal_space(after_head);
+    if (const auto de = reader.match_folded(at, U"de "); de) {
+        at = *de;
+    } else if (const auto d = reader.match_folded(at, U"d'")) {
+        at = *d;
+    } else if (const auto d2 = reader.match_folded(at, U"d’")) {
+        at = *d2;
+    } else {
+        return std::nullopt;
+    }
+    double count = 0;
+    std::size_t noun_begin = 0;
+    if (const auto number = reader.match_number(at)) {
+        count = number->first;
+        noun_begin = reader.skip_horizontal_space(number->second);
+    } else {
+        const auto article = reader.match_word(at);
+        if (!article) return std::nullopt;
+        const std::u32string word = fold(reader.text.substr(at, *article - at));
+        if (word != U"un" && word != U"une") return std::nullopt;
+        count = 1;
+        noun_begin = reader.skip_horizontal_space(*article);
+        // "un demi-citron", "une demi citronnelle"
+        if (const auto half = reader.match_folded(noun_begin, U"demi")) {
+            const std::size_t next =
+                *half < reader.text.size() && (reader.text[*half] == '-' || reader.text[*half] == ' ')
+                    ? *half + 1
+                    : *half;
+            if (next != *half) {
+                count = 0.5;
+                noun_begin = next;
+            }
+        }
+    }
+    const auto noun_end = reader.match_word(noun_begin);
+    if (!noun_end || noun_begin == at) return std::nullopt;
+    const std::string_view noun = reader.text.substr(noun_begin, *noun_end - noun_begin);
+    const Shown s = shown(Kind::Cut, count * factor, count * factor, noun);
+    Match m;
+    m.begin = pos;
+    m.end = *noun_end;
+    m.replacement = std::string(head_text) + " de " + s.number + " " + agree(noun, s.value >= 2);
     return m;
 }
 
@@ -511,7 +948,9 @@ std::optional<Match> match_item(const Reader& reader, std::size_t item, double f
             pos = reader.skip_horizontal_space(next);
         }
     }
+    if (keeps_its_amount(reader, pos)) return std::nullopt;
     if (auto m = match_quantity(reader, pos, factor)) return m;
+    if (auto m = match_inner_quantity(reader, pos, factor)) return m;
 
     // "Pâte : 250 g farine": a short label of words, a colon, white space, then the quantity.
     if (!is_letter(reader.at(pos))) return std::nullopt;
@@ -557,6 +996,22 @@ std::string scale_ingredients_text(std::string_view text, double factor) {
             copied = resume = m->end;
         }
         const auto next = next_item(reader, resume);
+        // "1 pincée de safran infusée dans 50 ml de lait chaud": a measure the item holds after "dans"
+        // follows the batch too.
+        const std::size_t item_end = next ? *next : text.size();
+        for (std::size_t at = text.find(" dans ", resume); at != std::string_view::npos && at < item_end;
+             at = text.find(" dans ", at + 1)) {
+            const std::size_t number = at + 6;
+            const auto value = reader.match_number(number);
+            if (!reader.is_ascii_digit(number) || !value) continue;
+            const auto unit = reader.match_unit(reader.skip_horizontal_space(value->second));
+            if (!unit || unit->second->measure != Measure::Metric || keeps_its_amount(reader, item)) continue;
+            if (const auto inner = match_quantity(reader, number, factor); inner && inner->end <= item_end) {
+                out.append(text.substr(copied, inner->begin - copied));
+                out += inner->replacement;
+                copied = inner->end;
+            }
+        }
         if (!next) break;
         item = *next;
     }
@@ -619,6 +1074,174 @@ std::string recalculated_line(const Recipe& recipe, const QuantityScaling& scali
            unit_for(recipe.target_unit, scaling.wanted) +
            " (recette de base : " + format_number_fr(scaling.base) +
            unit_for(recipe.target_unit, scaling.base) + ")";
+}
+
+namespace {
+
+// A number that starts a word of the text: not the digits or decimals of another number.
+bool starts_a_number(std::string_view text, std::size_t pos) {
+    if (pos == 0) return true;
+    const char before = text[pos - 1];
+    return !((before >= '0' && before <= '9') || before == ',' || before == '.' || before == '/' ||
+             (static_cast<unsigned char>(before) >= 0x80) || (before >= 'A' && before <= 'Z') ||
+             (before >= 'a' && before <= 'z') || before == '\'');
+}
+
+// Words after a number that count time, lengths or turns, never the pieces made.
+constexpr std::u32string_view NOT_PIECES[] = {
+    U"min", U"mins", U"minute", U"minutes", U"h",    U"heure", U"heures", U"s",    U"seconde", U"secondes",
+    U"cm",  U"mm",   U"jour",   U"jours",   U"nuit", U"nuits", U"fois",   U"tour", U"tours",   U"degrés",
+};
+
+// A size given per piece ("4 pâtons de 250 g", "un cercle d'environ 20 cm") follows "de" or
+// "d'environ": it does not grow with the batch.
+bool per_piece(std::string_view text, std::size_t pos) {
+    const std::string_view before = text.substr(0, pos);
+    return before.ends_with(" de ") || before.ends_with(" d'environ ") || before.ends_with(" par ");
+}
+
+}  // namespace
+
+std::string scale_method_text(std::string_view steps, double factor) {
+    return scale_method_text(steps, factor, 0);
+}
+
+std::string scale_method_text(std::string_view steps, double factor, double pieces) {
+    if (!std::isfinite(factor) || !(factor > 0)) return std::string(steps);
+    const Reader reader{steps};
+    std::string out;
+    out.reserve(steps.size() + 16);
+    std::size_t copied = 0;
+    for (std::size_t pos = 0; pos < steps.size(); ++pos) {
+        if (!reader.is_ascii_digit(pos) || !starts_a_number(steps, pos)) continue;
+        const auto number = reader.match_number(pos);
+        if (!number) continue;
+        const std::size_t unit_begin = reader.skip_horizontal_space(number->second);
+        std::optional<Match> m;
+        if (const auto unit = reader.match_unit(unit_begin)) {
+            const std::string_view unit_text = steps.substr(unit_begin, unit->first - unit_begin);
+            const Kind kind = kind_of(reader, *unit->second, unit_text, unit->first);
+            const bool measured = kind == Kind::Mass || kind == Kind::Volume || kind == Kind::Milligram ||
+                                  kind == Kind::Spoon || kind == Kind::Egg;
+            // The clause the amount stands in: "Dorer avec 1 œuf battu" keeps its egg.
+            std::size_t clause = steps.find_last_of('\n', pos);
+            clause = clause == std::string_view::npos ? 0 : clause + 1;
+            for (const std::string_view stop : {std::string_view(", "), std::string_view(". ")}) {
+                const std::size_t at = steps.rfind(stop, pos);
+                if (at != std::string_view::npos && at + 2 > clause && at + 2 <= pos) clause = at + 2;
+            }
+            if (measured && !per_piece(steps, pos) && !keeps_its_amount(reader, clause))
+                m = match_quantity(reader, pos, factor);
+        } else if (pieces > 0 && number->first == pieces && reader.match_word(unit_begin) &&
+                   !listed(NOT_PIECES,
+                           fold(steps.substr(unit_begin, *reader.match_word(unit_begin) - unit_begin)))) {
+            // "Découper 12 triangles": the pieces cut are the pieces made.
+            m = match_quantity(reader, pos, factor);
+        }
+        if (!m) {
+            pos = number->second - 1;
+            continue;
+        }
+        out.append(steps.substr(copied, m->begin - copied));
+        out += m->replacement;
+        copied = m->end;
+        pos = m->end - 1;
+    }
+    out.append(steps.substr(copied));
+    return out;
+}
+
+namespace {
+
+// An amount with its unit, in grams, millilitres or counted things.
+struct Amount {
+    enum class Dimension { Mass, Volume, Count } dimension;
+    double value;
+    std::u32string counted;  // the counted word, singular
+};
+
+std::optional<Amount> read_amount(std::string_view text) {
+    const Reader reader{text};
+    std::size_t pos = reader.skip_white_space(0);
+    // "Pâte : 250 g farine": the label goes.
+    if (const std::size_t colon = text.find(" : ");
+        colon != std::string_view::npos && !reader.is_ascii_digit(pos))
+        pos = reader.skip_white_space(colon + 3);
+    const auto number = reader.match_number(pos);
+    if (!number) return std::nullopt;
+    const std::size_t unit_begin = reader.skip_white_space(number->second);
+    if (const auto unit = reader.match_unit(unit_begin)) {
+        const std::u32string_view u = unit->second->folded;
+        if (u == U"kg" || u == U"g" || u == U"mg") {
+            return Amount{Amount::Dimension::Mass,
+                          number->first * (u == U"kg"   ? 1000
+                                           : u == U"mg" ? 0.001
+                                                        : 1),
+                          {}};
+        }
+        if (u == U"l" || u == U"cl" || u == U"ml") {
+            return Amount{Amount::Dimension::Volume,
+                          number->first * (u == U"l"    ? 1000
+                                           : u == U"cl" ? 10
+                                                        : 1),
+                          {}};
+        }
+        return Amount{Amount::Dimension::Count, number->first,
+                      singular_folded(text.substr(unit_begin, unit->first - unit_begin))};
+    }
+    const auto word_end = reader.match_word(unit_begin);
+    if (!word_end) return Amount{Amount::Dimension::Count, number->first, {}};
+    const std::u32string word = singular_folded(text.substr(unit_begin, *word_end - unit_begin));
+    if (word == U"dl") return Amount{Amount::Dimension::Volume, number->first * 100, {}};
+    return Amount{Amount::Dimension::Count, number->first, word};
+}
+
+}  // namespace
+
+std::optional<double> factor_from_what_you_have(std::string_view ingredient_line, std::string_view have) {
+    const auto needed = read_amount(ingredient_line);
+    auto held = read_amount(have);
+    if (!needed || !held || !(needed->value > 0) || !std::isfinite(needed->value)) return std::nullopt;
+    // "3" alone for "6 œufs": the line's own unit.
+    if (held->dimension == Amount::Dimension::Count && held->counted.empty()) {
+        held->dimension = needed->dimension;
+        const auto bare = read_wanted_quantity(have);
+        if (!bare) return std::nullopt;
+        held->value = needed->dimension == Amount::Dimension::Count ? *bare : 0;
+        if (needed->dimension != Amount::Dimension::Count) {
+            // A bare number is read in the line's unit.
+            const Reader reader{ingredient_line};
+            const auto number = reader.match_number(reader.skip_white_space(0));
+            if (!number || number->first == 0) return std::nullopt;
+            held->value = *bare * needed->value / number->first;
+        }
+        held->counted = needed->counted;
+    }
+    if (held->dimension != needed->dimension) return std::nullopt;
+    if (held->dimension == Amount::Dimension::Count && held->counted != needed->counted) return std::nullopt;
+    const double factor = held->value / needed->value;
+    if (!std::isfinite(factor) || !(factor > 0)) return std::nullopt;
+    return factor;
+}
+
+std::optional<QuantityScaling> scaling_from_what_you_have(const Recipe& recipe,
+                                                          std::string_view ingredient_line,
+                                                          std::string_view have) {
+    const auto factor = factor_from_what_you_have(ingredient_line, have);
+    const double base = recipe.base_amount == 0 ? 1.0 : recipe.base_amount;
+    if (!factor || !std::isfinite(base) || !(base > 0) || *factor == 1) return std::nullopt;
+    return QuantityScaling{base * *factor, base, *factor};
+}
+
+std::string method_line(const Recipe& recipe, const QuantityScaling& scaling) {
+    // A measure says its unit with the base too: "(recette de base : 500 ml de sauce)".
+    const std::string& unit = recipe.target_unit;
+    static constexpr std::u32string_view MEASURES[] = {U"kg", U"g", U"mg", U"l", U"dl", U"cl", U"ml"};
+    const bool measure =
+        listed(MEASURES, fold(std::string_view(unit).substr(0, std::min(unit.find(' '), unit.size()))));
+    return "Méthode pour " + format_number_fr(scaling.wanted) + unit_for(unit, scaling.wanted) +
+           " (recette de base : " + format_number_fr(scaling.base) +
+           (measure ? unit_for(unit, scaling.base) : "") + ")";
 }
 
 }  // namespace cuivrelle

@@ -13,16 +13,44 @@ namespace cuivrelle {
 // Scales every quantity that starts an item of the text: the start of a line (after white space and
 // an optional bullet "•", "-", "–", "*"), or the text after ", ", optionally behind a section label
 // ("Pâte : 250 g farine"). A quantity is a number (decimal comma or point, "1/2", "½", "1 ½") or a
-// range of two ("2 à 3", "2-3", "2 ou 3"), followed by a unit or by the counted word.
+// range of two ("2 à 3", "2-3", "2 ou 3"), followed by a unit or by the counted word. Everything
+// else is copied as it is; a factor that is not a finite number above 0 changes nothing.
 //
-// Results are rounded as a cook measures: grams, millilitres and milligrams (kg, l, cl in those
-// terms) to whole numbers from 10 up, to the half from 1 to 10, to the tenth below 1 and never under
-// 0.1; pinches ("pincée") to whole numbers, halves down, never under 1; eggs, spoons and every
-// other count to the nearest half below 10, never under 0.5, and to whole numbers from 10 up. The counted
-// word, and the listed units that vary ("œuf", "pièce", "croissant"...), agree with the new number (plural
-// from 2); units that do not vary ("g", "cl", "c. à soupe", abbreviations with a point, single letters) stay
-// as written. Everything else is copied as it is. A factor that is not a finite number above 0 changes
-// nothing.
+// The scaled amount is written as a cook writes it:
+// - Weights: whole grams (halves up), at least 1 g; less than 1 g reads "1 pincée"; from 1 000 g
+//   in kg, to 50 g ("1,15 kg"), from 10 kg to 100 g. A "kg" line under 1 000 g goes to grams
+//   ("0,5 kg" -> "500 g").
+// - Volumes: from 1 000 ml in litres, to 5 cl (from 10 L to 1 dl), written "L" or as the line
+//   wrote its litres; below, a line in ml stays in whole ml, one in cl, dl or l goes to cl: halves
+//   under 10 cl ("8,5 cl", never "8,3 cl"), whole from 10 cl. Milligrams are whole, at least 1 mg.
+// - Spoons: halves from ⅞, whole from 10, quarters below ⅞ ("¼ c. à café"); a tablespoon amount
+//   below ⅞ is written in teaspoons (1 c. à soupe = 3 c. à café); less than ⅛ teaspoon reads
+//   "une pointe de" (of a liquid "quelques gouttes de"). More than 4 tablespoons of a liquid are
+//   written in cl (1 c. à soupe = 1,5 cl), of a solid whose weight per spoon is known (sucre 12 g,
+//   farine 10 g, miel 20 g, beurre 15 g...) in grams; of anything else they stay spoons.
+// - Pinches: whole, halves down, from 1 to 4.
+// - Eggs are whole: the nearest whole egg, halves up ("7,5" -> "8 œufs"); less than ¾ of an egg is
+//   beaten and weighed, 50 g an egg, in quarters: "½ œuf battu (25 g)". Yolks and whites
+//   ("jaune d'œuf", "blanc d'œuf") are whole, halves up, at least 1.
+// - Counted produce a cook cuts (onions, lemons, peppers, tomatoes, garlic cloves, bunches...): whole
+//   from 1, halves up; below 1 "½" (from ⅜) or "¼". Every other counted thing is whole, at least 1.
+// - Things bought whole with their size ("1 poulet de 1,5 kg", "1 dinde de 4 kg", "1 reblochon de
+//   450 g"): a bird keeps a whole count, one bird carrying the whole weight up to the largest one
+//   oven takes (poulet 2 kg, canard 3 kg, dinde 6 kg...), otherwise the fewest birds that do,
+//   each weighed to 100 g ("2 poulets de 1,1 kg"); for less than ¾ of one bird, the quarters of the
+//   bird to buy with the pieces to cook, 8 a bird ("¼ poulet de 1,5 kg (2 morceaux)"), or for a
+//   turkey, goose or capon its weight ("500 g de dinde"). A cheese keeps its size and is counted
+//   whole, halves up, or below ¾ of one is weighed ("225 g de reblochon fermier"). Without a size
+//   ("1 pâte brisée"), whole and at least 1.
+// - What does not grow with the batch is left as written: an item that names the gilding
+//   ("Dorure", "pour la dorure"), frying oil ("huile de friture"), the mould ("pour le moule"), the
+//   work top or the marble.
+// - Counts inside an item are scaled as counted produce: "Zeste de 2 citrons" -> "Zeste de 4
+//   citrons", "Jus d'un demi-citron" x 2 -> "Jus de 1 citron"; so is a measure after "dans"
+//   ("infusée dans 50 ml de lait chaud" x 2 -> "infusée dans 100 ml de lait chaud").
+// Counted words and units that vary ("œuf", "pièce", "pincée"...) agree with the new number (plural
+// from 2), and so do the adjectives that follow them ("2 pâtes brisées", "1 cuisse de canard
+// confite"); units that do not vary ("g", "cl", "c. à soupe", abbreviations) stay as written.
 std::string scale_ingredients_text(std::string_view text, double factor);
 
 // Reads the wanted-quantity field: a number with a decimal comma or point, white space around it
@@ -44,5 +72,27 @@ std::optional<QuantityScaling> quantity_scaling(const Recipe& recipe, std::strin
 
 // "Quantités recalculées pour 12 croissants (recette de base : 6 croissants)".
 std::string recalculated_line(const Recipe& recipe, const QuantityScaling& scaling);
+
+// The quantities of a method's steps, scaled as the ingredients are: weights, volumes, spoons and
+// eggs wherever they stand ("ajouter 100 g de sucre", "4 L d'eau"), except a size given per piece
+// ("4 pâtons de 250 g", after "de", "d'environ" or "par") and what does not grow with the batch.
+// With `pieces` above 0, a number equal to it before a word counts the pieces made and follows
+// them ("Découper 12 triangles" -> "Découper 6 triangles"). Temperatures, times and lengths stay.
+std::string scale_method_text(std::string_view steps, double factor);
+std::string scale_method_text(std::string_view steps, double factor, double pieces);
+
+// "Méthode pour 12 personnes (recette de base : 6)"; a measure keeps its unit with the base:
+// "Méthode pour 750 ml de sauce (recette de base : 500 ml de sauce)".
+std::string method_line(const Recipe& recipe, const QuantityScaling& scaling);
+
+// The factor that one ingredient line and the amount the cook has of it give: "140 g" of
+// "250 g farine" gives 0.56. Weights convert between kg, g and mg, volumes between l, cl, dl and
+// ml; a count needs the same counted word ("3 œufs" of "6 œufs"). A bare number is read in the
+// line's unit. No factor when the amounts cannot be compared or either is not above 0.
+std::optional<double> factor_from_what_you_have(std::string_view ingredient_line, std::string_view have);
+// The scaling that factor makes of the recipe: the wanted amount is the base times the factor.
+std::optional<QuantityScaling> scaling_from_what_you_have(const Recipe& recipe,
+                                                          std::string_view ingredient_line,
+                                                          std::string_view have);
 
 }  // namespace cuivrelle

@@ -1,5 +1,6 @@
 #include "sheets/sheet_text.h"
 
+#include "sheets/mould_proposal.h"
 #include "sheets/number_format.h"
 
 namespace cuivrelle {
@@ -7,14 +8,14 @@ namespace cuivrelle {
 namespace {
 
 // The recipe sheet around its ingredients block.
-std::string recipe_sheet(const Recipe& r, const std::string& ingredients) {
+std::string recipe_sheet(const Recipe& r, const std::string& ingredients, const std::string& servings) {
     return r.title + "\n" +                                       //
            "Pays : " + r.country + "\n" +                         //
            "Région : " + r.region + "\n" +                        //
            "Catégorie : " + r.category + " / " + r.type + "\n" +  //
            "Difficulté : " + r.difficulty + "\n" +                //
            "Temps : " + r.time + "\n" +                           //
-           "Quantité : " + r.servings + "\n" +                    //
+           "Quantité : " + servings + "\n" +                      //
            "\n" +                                                 //
            "INGRÉDIENTS\n" +                                      //
            ingredients + "\n" +                                   //
@@ -36,26 +37,67 @@ std::string shopping_sheet(const std::string& list) {
            "\u2022 Four ou plaque de cuisson selon recette";
 }
 
-}  // namespace
-
-std::string recipe_sheet_text(const Recipe& r) {
-    return recipe_sheet(r, r.ingredients);
-}
-
-std::string recipe_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
-    if (!scaling) return recipe_sheet_text(r);
-    return recipe_sheet(
-        r, recalculated_line(r, *scaling) + "\n" + scale_ingredients_text(r.ingredients, scaling->factor));
-}
-
-std::string method_sheet_text(const Recipe& r) {
-    return "Méthode détaillée - " + r.title + "\n" + "\n" + r.steps + "\n" +
+std::string method_sheet(const Recipe& r, const std::string& steps) {
+    return "Méthode détaillée - " + r.title + "\n" + "\n" + steps + "\n" +
            "\n"
            "Sous-titres de fabrication :\n"
            "\u2022 Préparer le matériel avant de commencer.\n"
            "\u2022 Peser précisément les ingrédients.\n"
            "\u2022 Respecter les températures et les temps de repos.\n"
            "\u2022 Corriger la texture selon le résultat observé.";
+}
+
+}  // namespace
+
+std::string scaled_quantity_line(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
+    if (!scaling) return r.servings;
+    const auto mould = named_mould(r);
+    if (!mould) return r.servings;
+    return r.servings + " \u2022 moule proposé : " + proposed_mould(*mould, scaling->factor);
+}
+
+std::string scaled_ingredients(const Recipe& r, const QuantityScaling& scaling) {
+    std::string text = recalculated_line(r, scaling) + "\n";
+    if (named_mould(r)) text += std::string(TIMES_NOTE) + "\n";
+    return text + scale_ingredients_text(r.ingredients, scaling.factor);
+}
+
+double pieces_made(const Recipe& r) {
+    if (r.piece_count > 0) return static_cast<double>(r.piece_count);
+    const std::string first = r.target_unit.substr(0, r.target_unit.find(' '));
+    for (const char* not_pieces :
+         {"personne", "personnes", "g", "kg", "mg", "l", "L", "cl", "ml", "dl", ""}) {
+        if (first == not_pieces) return 0;
+    }
+    return r.base_amount;
+}
+
+std::string scaled_method(const Recipe& r, const QuantityScaling& scaling) {
+    std::string text = method_line(r, scaling) + "\n";
+    std::string steps = scale_method_text(r.steps, scaling.factor, pieces_made(r));
+    if (const auto mould = named_mould(r)) {
+        text += mould_line(*mould, scaling.factor) + "\n" + TIMES_NOTE + "\n";
+        steps = with_proposed_mould(steps, *mould, scaling.factor);
+    }
+    return text + steps;
+}
+
+std::string recipe_sheet_text(const Recipe& r) {
+    return recipe_sheet(r, r.ingredients, r.servings);
+}
+
+std::string recipe_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
+    if (!scaling) return recipe_sheet_text(r);
+    return recipe_sheet(r, scaled_ingredients(r, *scaling), scaled_quantity_line(r, scaling));
+}
+
+std::string method_sheet_text(const Recipe& r) {
+    return method_sheet(r, r.steps);
+}
+
+std::string method_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
+    if (!scaling) return method_sheet_text(r);
+    return method_sheet(r, scaled_method(r, *scaling));
 }
 
 std::string shopping_sheet_text(const Recipe& r) {

@@ -16,8 +16,21 @@ std::string shopping_sheet_text(const Recipe& r);
 
 // With a scaling, the ingredients and the shopping list are recalculated and the line
 // "Quantités recalculées pour ..." stands under their heading; without one, the stored texts.
+// A recipe that names a round or square mould (see mould_proposal.h) has the proposed mould on its
+// "Quantité :" line and, under the recalculated line, the note that the times stay the base ones.
 std::string recipe_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling);
 std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling);
+// With a scaling, the method starts with "Méthode pour ..." (and the proposed mould and the note
+// on the times), and its steps hold the scaled quantities and the proposed mould.
+std::string method_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling);
+
+// The parts of a scaled recipe that the sheets and the export share.
+std::string scaled_quantity_line(const Recipe& r, const std::optional<QuantityScaling>& scaling);  // servings
+std::string scaled_ingredients(const Recipe& r, const QuantityScaling& scaling);  // with the lines above
+std::string scaled_method(const Recipe& r, const QuantityScaling& scaling);       // with the lines above
+// The pieces a recipe makes, which its method cuts: the piece count, or the base amount of a
+// yield counted in things ("croissants", "parts"); 0 for persons and measures.
+double pieces_made(const Recipe& r);
 
 // What the wanted-quantity field is reset to: the base amount, or 1 when it is 0.
 std::string initial_quantity_text(const Recipe& r);

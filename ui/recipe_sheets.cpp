@@ -90,7 +90,7 @@ RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTa
 void RecipeSheets::show_recipe(const Selection& selection) {
     const Recipe& recipe = *selection.current();
     set_pane_text(recipe_text_, QString::fromStdString(recipe_sheet_text(recipe, selection.scaling())));
-    set_pane_text(steps_text_, QString::fromStdString(method_sheet_text(recipe)));
+    set_pane_text(steps_text_, QString::fromStdString(method_sheet_text(recipe, selection.scaling())));
     set_pane_text(shop_text_, QString::fromStdString(shopping_sheet_text(recipe, selection.scaling())));
     card_->show(selection.card_input());
 }

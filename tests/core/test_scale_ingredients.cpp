@@ -31,7 +31,7 @@ const ScaleCase CASES[] = {
     // The documented examples.
     {"grams", "250 g farine", "375 g farine"},
     {"centilitres", "10 cl lait", "15 cl lait"},
-    {"egg", "1 œuf", "1,5 œuf"},
+    {"egg", "1 œuf", "2 œufs"},
     {"teaspoon", "1 c. à café cannelle", "1,5 c. à café cannelle"},
     {"no_space_before_unit", "500g farine", "750 g farine"},
     {"unlisted_unit", "1 pincée sel", "1 pincée sel"},
@@ -72,7 +72,7 @@ const ScaleCase CASES[] = {
     {"spoon_other_word", "2 c. à thé", "3 c. à thé"},
     // The unit must end at a word boundary; a longer word is counted as itself.
     {"unit_followed_by_letter", "2 gousses d'ail", "3 gousses d'ail"},
-    {"litre_is_not_l", "1 litre d'eau", "1,5 litre d'eau"},
+    {"litre_written_out", "1 litre d'eau", "1,5 litre d'eau"},
     {"unit_followed_by_accented_letter", "4 gés", "6 gés"},
     {"unit_followed_by_digit", "2 kg2", "2 kg2"},
     {"unit_followed_by_underscore", "2 g_x", "2 g_x"},
@@ -90,7 +90,7 @@ const ScaleCase CASES[] = {
     {"tab_becomes_space", "250\tg farine", "375 g farine"},
     // Decimal comma or point.
     {"decimal_comma", "1,5 kg pommes", "2,25 kg pommes"},
-    {"decimal_point", "0.5 l lait", "0,75 l lait"},
+    {"decimal_point", "0.5 l lait", "75 cl lait"},
     {"comma_without_digits", "1, 5 kg", "1, 7,5 kg"},
     {"two_points", "1.5.3 g", "1.5.3 g"},
     {"leading_zeros", "007 g", "11 g"},
@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(ScaleIngredients, ScaleByOneAndAHalf, ::testing::Values
 
 TEST(ScaleIngredients, OtherFactorsGoThroughTheFrenchDisplay) {
     EXPECT_EQ(scale_ingredients_text("3 pièces\n1 g", 2), "6 pièces\n2 g");
-    EXPECT_EQ(scale_ingredients_text("1 g sel", 1.0 / 3.0), "0,3 g sel");
+    EXPECT_EQ(scale_ingredients_text("1 g sel", 1.0 / 3.0), "1 pincée sel");
+    EXPECT_EQ(scale_ingredients_text("3 g sel", 1.0 / 3.0), "1 g sel");
     EXPECT_EQ(scale_ingredients_text("1 kg", 12.04), "12 kg");
     EXPECT_EQ(scale_ingredients_text("1,005 kg", 1), "1 kg");
     EXPECT_EQ(scale_ingredients_text("1 kg\n2 kg", 1), "1 kg\n2 kg");
@@ -148,54 +149,54 @@ TEST_P(ScaleByFactors, Scales) {
 const FactorCase FACTOR_CASES[] = {
     // Counts without a listed unit, and the agreement of the counted word (plural from 2).
     {"count", "2 oignons", "1 oignon", "3 oignons", "4 oignons", "6 oignons"},
-    {"count_of_one", "1 oignon", "0,5 oignon", "1,5 oignon", "2 oignons", "3 oignons"},
-    {"count_with_elision", "3 gousses d'ail", "1,5 gousse d'ail", "4,5 gousses d'ail", "6 gousses d'ail",
+    {"count_of_one", "1 oignon", "½ oignon", "2 oignons", "2 oignons", "3 oignons"},
+    {"count_with_elision", "3 gousses d'ail", "2 gousses d'ail", "5 gousses d'ail", "6 gousses d'ail",
      "9 gousses d'ail"},
-    {"bunch", "1 botte persil", "0,5 botte persil", "1,5 botte persil", "2 bottes persil", "3 bottes persil"},
+    {"bunch", "1 botte persil", "½ botte persil", "2 bottes persil", "2 bottes persil", "3 bottes persil"},
     {"leaves", "4 feuilles de laitue", "2 feuilles de laitue", "6 feuilles de laitue", "8 feuilles de laitue",
      "12 feuilles de laitue"},
-    {"plural_in_x", "1 poireau\n1 chou\n1 bocal", "0,5 poireau\n0,5 chou\n0,5 bocal",
-     "1,5 poireau\n1,5 chou\n1,5 bocal", "2 poireaux\n2 choux\n2 bocaux", "3 poireaux\n3 choux\n3 bocaux"},
+    {"plural_in_x", "1 poireau\n1 chou\n1 bocal", "½ poireau\n½ chou\n1 bocal",
+     "2 poireaux\n2 choux\n2 bocaux", "2 poireaux\n2 choux\n2 bocaux", "3 poireaux\n3 choux\n3 bocaux"},
     {"singular_from_x", "4 poireaux\n2 bocaux\n4 noix", "2 poireaux\n1 bocal\n2 noix",
      "6 poireaux\n3 bocaux\n6 noix", "8 poireaux\n4 bocaux\n8 noix", "12 poireaux\n6 bocaux\n12 noix"},
     {"same_in_both", "2 os à moelle\n2 radis", "1 os à moelle\n1 radis", "3 os à moelle\n3 radis",
      "4 os à moelle\n4 radis", "6 os à moelle\n6 radis"},
-    {"capitals", "1 OIGNON", "0,5 OIGNON", "1,5 OIGNON", "2 OIGNONS", "3 OIGNONS"},
-    {"adjective_before", "1 petite botte coriandre", "0,5 petite botte coriandre",
-     "1,5 petite botte coriandre", "2 petites bottes coriandre", "3 petites bottes coriandre"},
-    {"adjectives_after", "1 poivron rouge grillé et pelé", "0,5 poivron rouge grillé et pelé",
-     "1,5 poivron rouge grillé et pelé", "2 poivrons rouges grillés et pelés",
+    {"capitals", "1 OIGNON", "½ OIGNON", "2 OIGNONS", "2 OIGNONS", "3 OIGNONS"},
+    {"adjective_before", "1 petite botte coriandre", "½ petite botte coriandre", "2 petites bottes coriandre",
+     "2 petites bottes coriandre", "3 petites bottes coriandre"},
+    {"adjectives_after", "1 poivron rouge grillé et pelé", "½ poivron rouge grillé et pelé",
+     "2 poivrons rouges grillés et pelés", "2 poivrons rouges grillés et pelés",
      "3 poivrons rouges grillés et pelés"},
     {"adjectives_after_plural", "2 citrons verts\n4 tomates bien mûres",
      "1 citron vert\n2 tomates bien mûres", "3 citrons verts\n6 tomates bien mûres",
      "4 citrons verts\n8 tomates bien mûres", "6 citrons verts\n12 tomates bien mûres"},
     {"egg_parts", "1 jaune d'œuf\n3 jaunes d'œufs\n2 blancs d’œufs",
-     "0,5 jaune d'œuf\n1,5 jaune d'œuf\n1 blanc d’œuf", "1,5 jaune d'œuf\n4,5 jaunes d'œufs\n3 blancs d’œufs",
+     "1 jaune d'œuf\n2 jaunes d'œufs\n1 blanc d’œuf", "2 jaunes d'œufs\n5 jaunes d'œufs\n3 blancs d’œufs",
      "2 jaunes d'œufs\n6 jaunes d'œufs\n4 blancs d’œufs",
      "3 jaunes d'œufs\n9 jaunes d'œufs\n6 blancs d’œufs"},
-    {"listed_unit_agrees", "1 œuf\n2 œufs", "0,5 œuf\n1 œuf", "1,5 œuf\n3 œufs", "2 œufs\n4 œufs",
+    {"listed_unit_agrees", "1 œuf\n2 œufs", "½ œuf battu (25 g)\n1 œuf", "2 œufs\n3 œufs", "2 œufs\n4 œufs",
      "3 œufs\n6 œufs"},
     // Units that do not vary.
     {"units_that_do_not_vary", "10 g sel\n10 cl lait\n1 c. à soupe huile\n1 c. à s. miel\n1 x 250 g",
-     "5 g sel\n5 cl lait\n0,5 c. à soupe huile\n0,5 c. à s. miel\n0,5 x 250 g",
-     "15 g sel\n15 cl lait\n1,5 c. à soupe huile\n1,5 c. à s. miel\n1,5 x 250 g",
+     "5 g sel\n5 cl lait\n1,5 c. à café huile\n½ c. à s. miel\n1 x 250 g",
+     "15 g sel\n15 cl lait\n1,5 c. à soupe huile\n1,5 c. à s. miel\n2 x 250 g",
      "20 g sel\n20 cl lait\n2 c. à soupe huile\n2 c. à s. miel\n2 x 250 g",
      "30 g sel\n30 cl lait\n3 c. à soupe huile\n3 c. à s. miel\n3 x 250 g"},
     // Fractions.
-    {"slash_fraction", "1/2 botte persil", "0,5 botte persil", "1 botte persil", "1 botte persil",
-     "1,5 botte persil"},
-    {"vulgar_fractions", "½ citron\n¾ l lait\n¼ c. à café sel", "0,5 citron\n0,38 l lait\n0,5 c. à café sel",
-     "1 citron\n1,12 l lait\n0,5 c. à café sel", "1 citron\n1,5 l lait\n0,5 c. à café sel",
-     "1,5 citron\n2,25 l lait\n1 c. à café sel"},
-    {"mixed_numbers", "1 ½ c. à café sel\n1 1/2 kg farine", "1 c. à café sel\n0,75 kg farine",
+    {"slash_fraction", "1/2 botte persil", "¼ botte persil", "1 botte persil", "1 botte persil",
+     "2 bottes persil"},
+    {"vulgar_fractions", "½ citron\n¾ l lait\n¼ c. à café sel", "¼ citron\n38 cl lait\n¼ c. à café sel",
+     "1 citron\n1,15 l lait\n½ c. à café sel", "1 citron\n1,5 l lait\n½ c. à café sel",
+     "2 citrons\n2,25 l lait\n¾ c. à café sel"},
+    {"mixed_numbers", "1 ½ c. à café sel\n1 1/2 kg farine", "¾ c. à café sel\n750 g farine",
      "2,5 c. à café sel\n2,25 kg farine", "3 c. à café sel\n3 kg farine", "4,5 c. à café sel\n4,5 kg farine"},
     // Ranges: both ends, and the word agrees with the upper one.
-    {"range_a", "2 à 3 gousses d'ail", "1 à 1,5 gousse d'ail", "3 à 4,5 gousses d'ail", "4 à 6 gousses d'ail",
+    {"range_a", "2 à 3 gousses d'ail", "1 à 2 gousses d'ail", "3 à 5 gousses d'ail", "4 à 6 gousses d'ail",
      "6 à 9 gousses d'ail"},
     {"range_hyphen", "150-200 g sucre\n2 - 3 c. à soupe miel", "75-100 g sucre\n1 - 1,5 c. à soupe miel",
      "225-300 g sucre\n3 - 4,5 c. à soupe miel", "300-400 g sucre\n4 - 6 c. à soupe miel",
      "450-600 g sucre\n6 - 9 c. à soupe miel"},
-    {"range_ou", "1 ou 2 piments", "0,5 ou 1 piment", "1,5 ou 3 piments", "2 ou 4 piments", "3 ou 6 piments"},
+    {"range_ou", "1 ou 2 piments", "½ ou 1 piment", "2 ou 3 piments", "2 ou 4 piments", "3 ou 6 piments"},
     // Section labels, which may stand on the first line of a group only or on every line.
     {"label_first_line", "Pâte : 250 g farine\n2 œufs", "Pâte : 125 g farine\n1 œuf",
      "Pâte : 375 g farine\n3 œufs", "Pâte : 500 g farine\n4 œufs", "Pâte : 750 g farine\n6 œufs"},
@@ -207,49 +208,50 @@ const FactorCase FACTOR_CASES[] = {
     {"label_without_quantity", "Pâte :\nDécor : Sucre glace", "Pâte :\nDécor : Sucre glace",
      "Pâte :\nDécor : Sucre glace", "Pâte :\nDécor : Sucre glace", "Pâte :\nDécor : Sucre glace"},
     // Items after ", " on one line, as the shopping lists have them; "1,5" is one number.
-    {"comma_list", "200 g farine, 3 œufs, Sel, poivre", "100 g farine, 1,5 œuf, Sel, poivre",
-     "300 g farine, 4,5 œufs, Sel, poivre", "400 g farine, 6 œufs, Sel, poivre",
+    {"comma_list", "200 g farine, 3 œufs, Sel, poivre", "100 g farine, 2 œufs, Sel, poivre",
+     "300 g farine, 5 œufs, Sel, poivre", "400 g farine, 6 œufs, Sel, poivre",
      "600 g farine, 9 œufs, Sel, poivre"},
     {"label_then_list", "Roux : 50 g beurre, 50 g farine", "Roux : 25 g beurre, 25 g farine",
      "Roux : 75 g beurre, 75 g farine", "Roux : 100 g beurre, 100 g farine",
      "Roux : 150 g beurre, 150 g farine"},
-    {"decimal_inside_item", "1 poulet de 1,5 kg en morceaux", "0,5 poulet de 1,5 kg en morceaux",
-     "1,5 poulet de 1,5 kg en morceaux", "2 poulets de 1,5 kg en morceaux",
-     "3 poulets de 1,5 kg en morceaux"},
+    {"decimal_inside_item", "1 poulet de 1,5 kg en morceaux", "½ poulet de 1,5 kg (4 morceaux)",
+     "2 poulets de 1,1 kg en morceaux", "2 poulets de 1,5 kg en morceaux", "3 poulets de 1,5 kg en morceaux"},
     {"bullets", "• 250 g farine\n- 2 oignons", "• 125 g farine\n- 1 oignon", "• 375 g farine\n- 3 oignons",
      "• 500 g farine\n- 4 oignons", "• 750 g farine\n- 6 oignons"},
-    // Rounding: grams and millilitres whole from 10 up, halves from 1 to 10, tenths below.
+    // Rounding: whole grams and millilitres, a pinch below 1 g; kg and L from 1 000, cl below 1 L,
+    // eggs and counts whole from 1, cut produce in halves and quarters below 1.
     {"round_grams", "125 ml eau\n17 g sel\n3 g levure\n0,2 g safran",
-     "63 ml eau\n8,5 g sel\n1,5 g levure\n0,1 g safran", "188 ml eau\n26 g sel\n4,5 g levure\n0,3 g safran",
-     "250 ml eau\n34 g sel\n6 g levure\n0,4 g safran", "375 ml eau\n51 g sel\n9 g levure\n0,6 g safran"},
-    {"round_large_units", "1,3 L fumet\n75 cl lait\n1,2 kg bœuf", "0,65 L fumet\n37,5 cl lait\n0,6 kg bœuf",
-     "1,95 L fumet\n112,5 cl lait\n1,8 kg bœuf", "2,6 L fumet\n150 cl lait\n2,4 kg bœuf",
-     "3,9 L fumet\n225 cl lait\n3,6 kg bœuf"},
-    {"round_counts_to_halves", "5 œufs\n1 c. à café cannelle", "2,5 œufs\n0,5 c. à café cannelle",
-     "7,5 œufs\n1,5 c. à café cannelle", "10 œufs\n2 c. à café cannelle", "15 œufs\n3 c. à café cannelle"},
-    {"round_large_counts", "7 baies de genièvre", "3,5 baies de genièvre", "11 baies de genièvre",
+     "63 ml eau\n9 g sel\n2 g levure\n1 pincée safran", "188 ml eau\n26 g sel\n5 g levure\n1 pincée safran",
+     "250 ml eau\n34 g sel\n6 g levure\n1 pincée safran",
+     "375 ml eau\n51 g sel\n9 g levure\n1 pincée safran"},
+    {"round_large_units", "1,3 L fumet\n75 cl lait\n1,2 kg bœuf", "65 cl fumet\n38 cl lait\n600 g bœuf",
+     "1,95 L fumet\n1,15 L lait\n1,8 kg bœuf", "2,6 L fumet\n1,5 L lait\n2,4 kg bœuf",
+     "3,9 L fumet\n2,25 L lait\n3,6 kg bœuf"},
+    {"round_counts_to_halves", "5 œufs\n1 c. à café cannelle", "3 œufs\n½ c. à café cannelle",
+     "8 œufs\n1,5 c. à café cannelle", "10 œufs\n2 c. à café cannelle", "15 œufs\n3 c. à café cannelle"},
+    {"round_large_counts", "7 baies de genièvre", "4 baies de genièvre", "11 baies de genièvre",
      "14 baies de genièvre", "21 baies de genièvre"},
-    // Pinches: whole, halves down, never none.
+    // Pinches: whole, halves down, never none and never more than 4.
     {"pinches", "1 pincée de sel\n2 pincées safran", "1 pincée de sel\n1 pincée safran",
      "1 pincée de sel\n3 pincées safran", "2 pincées de sel\n4 pincées safran",
-     "3 pincées de sel\n6 pincées safran"},
+     "3 pincées de sel\n4 pincées safran"},
     // Lines without a quantity, or whose number counts nothing, stay as they are.
-    {"left_alone", "Sel, poivre\nBouquet garni\nZeste de 2 citrons\n12\nCalibre 20/22",
-     "Sel, poivre\nBouquet garni\nZeste de 2 citrons\n12\nCalibre 20/22",
-     "Sel, poivre\nBouquet garni\nZeste de 2 citrons\n12\nCalibre 20/22",
-     "Sel, poivre\nBouquet garni\nZeste de 2 citrons\n12\nCalibre 20/22",
-     "Sel, poivre\nBouquet garni\nZeste de 2 citrons\n12\nCalibre 20/22"},
+    {"left_alone", "Sel, poivre\nBouquet garni\nQuelques gouttes de jus de citron\n12\nCalibre 20/22",
+     "Sel, poivre\nBouquet garni\nQuelques gouttes de jus de citron\n12\nCalibre 20/22",
+     "Sel, poivre\nBouquet garni\nQuelques gouttes de jus de citron\n12\nCalibre 20/22",
+     "Sel, poivre\nBouquet garni\nQuelques gouttes de jus de citron\n12\nCalibre 20/22",
+     "Sel, poivre\nBouquet garni\nQuelques gouttes de jus de citron\n12\nCalibre 20/22"},
 };
 
 INSTANTIATE_TEST_SUITE_P(ScaleIngredients, ScaleByFactors, ::testing::ValuesIn(FACTOR_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScaleIngredients, NeverShowsNone) {
-    // Tiny factors still leave something to weigh or count.
+    // Tiny factors still leave something to weigh or count, and never a zero.
     EXPECT_EQ(
         scale_ingredients_text("1 pincée sel\n1 citron\n250 g farine\n1 c. à café sel\n1 kg pommes", 0.001),
-        "1 pincée sel\n0,5 citron\n0,3 g farine\n0,5 c. à café sel\n0,01 kg pommes");
-    EXPECT_EQ(scale_ingredients_text("5 mg vanille", 0.01), "0,1 mg vanille");
+        "1 pincée sel\n¼ citron\n1 pincée farine\nune pointe de sel\n1 g pommes");
+    EXPECT_EQ(scale_ingredients_text("5 mg vanille", 0.01), "1 mg vanille");
 }
 
 TEST(ScaleIngredients, ManyLines) {

@@ -145,18 +145,22 @@ struct ScaledCase {
     const char* line;
     const char* ingredients;
     const char* shopping;
+    const char* method;  // the export's method section
 };
 
 const ScaledCase SCALED_CASES[] = {
     {"24", "Quantités recalculées pour 24 croissants (recette de base : 12 croissants)",
-     "900 g farine T45\n460 ml lait froid\nTourage : 460 g beurre sec\nDorure : 2 œufs",
-     "Farine T45, lait, 2 œufs"},
+     "900 g farine T45\n460 ml lait froid\nTourage : 460 g beurre sec\nDorure : 1 œuf",
+     "Farine T45, lait, 2 œufs",
+     "Méthode pour 24 croissants (recette de base : 12)\n1. Pétrir 900 g de farine."},
     {"18", "Quantités recalculées pour 18 croissants (recette de base : 12 croissants)",
-     "675 g farine T45\n345 ml lait froid\nTourage : 345 g beurre sec\nDorure : 1,5 œuf",
-     "Farine T45, lait, 1,5 œuf"},
+     "675 g farine T45\n345 ml lait froid\nTourage : 345 g beurre sec\nDorure : 1 œuf",
+     "Farine T45, lait, 2 œufs",
+     "Méthode pour 18 croissants (recette de base : 12)\n1. Pétrir 675 g de farine."},
     {"6", "Quantités recalculées pour 6 croissants (recette de base : 12 croissants)",
-     "225 g farine T45\n115 ml lait froid\nTourage : 115 g beurre sec\nDorure : 0,5 œuf",
-     "Farine T45, lait, 0,5 œuf"},
+     "225 g farine T45\n115 ml lait froid\nTourage : 115 g beurre sec\nDorure : 1 œuf",
+     "Farine T45, lait, ½ œuf battu (25 g)",
+     "Méthode pour 6 croissants (recette de base : 12)\n1. Pétrir 225 g de farine."},
 };
 
 // The parts of the croissants' sheets and export that no scaling changes.
@@ -197,11 +201,12 @@ const std::string EXPORT_HEAD =
     "Quantité : Pour 12 croissants\n"
     "\n"
     "INGRÉDIENTS\n";
+const std::string EXPORT_METHOD_HEAD =
+    "\n"
+    "\n"
+    "MÉTHODE\n";
 const std::string EXPORT_MIDDLE =
     "\n"
-    "\n"
-    "MÉTHODE\n"
-    "1. Pétrir 450 g de farine.\n"
     "\n"
     "CONSEILS\n"
     "Travaille au froid.\n"
@@ -236,14 +241,15 @@ TEST(ScaledExport, HoldsTheScaledListsUnderTheirLine) {
     const Recipe r = croissants();
     for (const ScaledCase& c : SCALED_CASES) {
         SCOPED_TRACE(c.wanted);
-        // The method and the servings text stay the stored ones.
+        // The method follows under its own line; the servings text stays the stored one.
         EXPECT_EQ(build_export_text(r, quantity_scaling(r, c.wanted)),
-                  EXPORT_HEAD + c.line + "\n" + c.ingredients + EXPORT_MIDDLE + c.line + "\n" + c.shopping);
+                  EXPORT_HEAD + c.line + "\n" + c.ingredients + EXPORT_METHOD_HEAD + c.method +
+                      EXPORT_MIDDLE + c.line + "\n" + c.shopping);
     }
 
     const std::string stored =
         EXPORT_HEAD + "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" +
-        EXPORT_MIDDLE + "Farine T45, lait, 1 œuf";
+        EXPORT_METHOD_HEAD + "1. Pétrir 450 g de farine." + EXPORT_MIDDLE + "Farine T45, lait, 1 œuf";
     EXPECT_EQ(build_export_text(r), stored);
     EXPECT_EQ(build_export_text(r, std::nullopt), stored);
 }

@@ -328,12 +328,19 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
     EXPECT_TRUE(
         recipe.contains(QStringLiteral("\nINGRÉDIENTS\n") + line + QStringLiteral("\n900 g farine T45\n")))
         << recipe.toStdString();
-    EXPECT_TRUE(recipe.contains(QStringLiteral("\nDorure : 2 œufs\n")));
+    // The gilding does not grow with the batch.
+    EXPECT_TRUE(recipe.contains(QStringLiteral("\nDorure : 1 œuf\n")));
     EXPECT_FALSE(recipe.contains(QStringLiteral("450 g farine T45")));
-    // The servings text, the tips and the method keep their stored texts.
+    // The servings text and the tips keep their stored texts; the method follows the batch.
     EXPECT_TRUE(recipe.contains(q("\nQuantité : " + r.servings + "\n")));
     EXPECT_TRUE(recipe.endsWith(q("\nCONSEILS\n" + r.tips)));
-    EXPECT_EQ(ui(app).steps_text->toPlainText(), sheets.steps);
+    const QString steps = ui(app).steps_text->toPlainText();
+    EXPECT_TRUE(
+        steps.startsWith(QStringLiteral("Méthode détaillée - Croissants au beurre\n\nMéthode pour 24 "
+                                        "croissants (recette de base : 12)\n1. ")))
+        << steps.toStdString();
+    EXPECT_TRUE(steps.contains(QStringLiteral("5. Découper 24 triangles d'environ 15 cm de base")));
+    EXPECT_NE(steps, sheets.steps);
     // The shopping sheet carries the line too; this list has no quantities of its own.
     EXPECT_EQ(ui(app).shop_text->toPlainText(),
               QStringLiteral("Liste des composants / ingrédients à se procurer\n") + line +
@@ -367,7 +374,13 @@ TEST_F(RecipeSheets, TheSheetsFollowAsTheNumberIsTyped) {
     EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n33 g farine\n")));
     type_text(ui(app).qty_entry, QStringLiteral("2"));
     EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(
-        QStringLiteral("\nQuantités recalculées pour 12 parts (recette de base : 6 parts)\n400 g farine\n")));
+        QStringLiteral("\nQuantités recalculées pour 12 parts (recette de base : 6 parts)\nTemps de cuisson "
+                       ": ceux de la recette "
+                       "de base ; surveiller la cuisson d'un plus grand moule.\n400 g farine\n")));
+    // The quiche's mould of 24 cm cannot hold twice the filling: two of them.
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(
+        QStringLiteral("\nQuantité : Pour 6 personnes • moule proposé : 2 moules de 24 cm\n")));
+    EXPECT_TRUE(ui(app).steps_text->toPlainText().contains(QStringLiteral("en foncer 2 moules de 24 cm")));
     EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n6 œufs\n")));
     // The shopping list of this recipe holds quantities, and they follow.
     const QString shop = ui(app).shop_text->toPlainText();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,11 +92,18 @@ TEST_F(ScaledExport, HoldsWhatTheSheetsShow) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + ingredients + 1, lines.begin() + ingredients + 10),
               (std::vector<std::string>{note, "900 g farine T45", "460 ml lait froid", "100 g sucre",
                                         "36 g levure fraîche", "18 g sel", "80 g beurre mou",
-                                        "Tourage : 460 g beurre sec", "Dorure : 2 œufs"}));
+                                        "Tourage : 460 g beurre sec", "Dorure : 1 œuf"}));
+    // The method follows: its line, then the steps with the pieces to cut.
+    const std::size_t method = index_of(lines, "MÉTHODE");
+    ASSERT_LT(method + 1, lines.size());
+    EXPECT_EQ(lines[method + 1], "Méthode pour 24 croissants (recette de base : 12)");
+    // The page cuts the long step: its start is enough.
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("5. Découper 24 triangles"); }));
     const std::size_t shopping = index_of(lines, "LISTE COURSES");
     ASSERT_LT(shopping + 1, lines.size());
     EXPECT_EQ(lines[shopping + 1], note);
-    // The servings text and the method are the stored ones.
+    // The servings text is the stored one: no mould to propose.
     EXPECT_LT(index_of(lines, "Quantité : Pour 12 croissants • environ 80 g par pièce avant cuisson"),
               lines.size());
 
