@@ -1,7 +1,9 @@
 #include "exchange/iso_duration.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace cuivrelle {
@@ -111,8 +113,10 @@ std::optional<std::string> french_duration(std::string_view iso) {
     return format_cooking_time(*d);
 }
 
-std::optional<std::string> iso_duration(std::string_view time) {
-    // Tokens: numbers and words, split at spaces and between digits and letters ("1h30").
+namespace {
+
+std::vector<std::string> time_tokens(std::string_view time) {
+    // Numbers and words, split at spaces and between digits and letters ("1h30").
     std::vector<std::string> tokens;
     std::string token;
     const auto flush = [&] {
@@ -128,13 +132,19 @@ std::optional<std::string> iso_duration(std::string_view time) {
         token += lower_ascii(c);
     }
     flush();
-    if (tokens.empty()) return std::nullopt;
+    return tokens;
+}
 
+// The duration at the start of the tokens ("1 jour 2 h", "1 h 15 min"); `used` tells how many
+// tokens it took. Nothing when the tokens do not start with one.
+std::optional<CookingDuration> leading_duration(const std::vector<std::string>& tokens, std::size_t& used) {
     long days = 0, hours = 0, minutes = 0;
     bool seen_days = false, seen_hours = false, seen_minutes = false;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    std::size_t i = 0;
+    for (; i < tokens.size(); ++i) {
         const std::string& t = tokens[i];
-        if (!is_digit(t[0]) || t.size() > 6) return std::nullopt;
+        if (!is_digit(t[0])) break;
+        if (t.size() > 6) return std::nullopt;
         const long n = std::stol(t);
         const std::string unit = i + 1 < tokens.size() ? tokens[i + 1] : "";
         if ((unit == "jour" || unit == "jours" || unit == "j") && !seen_days && !seen_hours &&
@@ -162,7 +172,14 @@ std::optional<std::string> iso_duration(std::string_view time) {
             return std::nullopt;
         }
     }
+    used = i;
     if (days == 0 && hours == 0 && minutes == 0) return std::nullopt;
+    return CookingDuration{days * 1440 + hours * 60 + minutes, seen_days};
+}
+
+std::string iso_of(const CookingDuration& d) {
+    const long days = d.has_days ? d.minutes / 1440 : 0;
+    const long hours = (d.minutes - days * 1440) / 60, minutes = d.minutes % 60;
     std::string out = "P";
     if (days > 0) out += std::to_string(days) + "D";
     if (hours > 0 || minutes > 0) {
@@ -170,6 +187,59 @@ std::optional<std::string> iso_duration(std::string_view time) {
         if (hours > 0) out += std::to_string(hours) + "H";
         if (minutes > 0) out += std::to_string(minutes) + "M";
     }
+    return out;
+}
+
+void add(std::optional<CookingDuration>& sum, const CookingDuration& part) {
+    if (!sum) sum = CookingDuration{};
+    sum->minutes += part.minutes;
+    sum->has_days = sum->has_days || part.has_days;
+}
+
+// The name of a part, as a word that the tokens hold: "de préparation", "cuisson".
+bool names(const std::vector<std::string>& words, std::initializer_list<std::string_view> stems) {
+    for (const std::string& w : words) {
+        for (std::string_view stem : stems) {
+            if (w.rfind(stem, 0) == 0) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> iso_duration(std::string_view time) {
+    const std::vector<std::string> tokens = time_tokens(time);
+    std::size_t used = 0;
+    const std::optional<CookingDuration> d = leading_duration(tokens, used);
+    if (!d || used != tokens.size()) return std::nullopt;
+    return iso_of(*d);
+}
+
+IsoTimes iso_times(std::string_view time) {
+    std::optional<CookingDuration> total, prep, cook;
+    std::size_t start = 0;
+    while (start <= time.size()) {
+        const std::size_t end = std::min(time.find('+', start), time.size());
+        const std::vector<std::string> tokens = time_tokens(time.substr(start, end - start));
+        start = end + 1;
+        std::size_t used = 0;
+        const std::optional<CookingDuration> part = leading_duration(tokens, used);
+        if (!part) return {};
+        // The rest names the part, in words only ("de pousse", "d'attente").
+        const std::vector<std::string> words(tokens.begin() + static_cast<std::ptrdiff_t>(used),
+                                             tokens.end());
+        for (const std::string& w : words) {
+            if (is_digit(w[0]) || w.find_first_of("()[]+") != std::string::npos) return {};
+        }
+        add(total, *part);
+        if (names(words, {"pr\xC3\xA9p", "prep"})) add(prep, *part);
+        if (names(words, {"cuisson"})) add(cook, *part);
+    }
+    IsoTimes out;
+    if (total) out.total = iso_of(*total);
+    if (prep) out.prep = iso_of(*prep);
+    if (cook) out.cook = iso_of(*cook);
     return out;
 }
 

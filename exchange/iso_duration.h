@@ -27,4 +27,17 @@ std::optional<std::string> french_duration(std::string_view iso);
 // "1h30"); nothing for other texts ("25 min + refroidissement").
 std::optional<std::string> iso_duration(std::string_view time);
 
+// The ISO durations of a time text read as a sum of parts, each a duration with an optional name:
+// "2 h 30 + 4 h de pousse" totals PT6H30M. Parts named "de préparation" or "de cuisson" also
+// give the preparation or the cooking time; the others count in the total only. Nothing at all
+// when a part has no duration ("1 h 30 + repos", "45 min (+ 7 jours si besoin)").
+struct IsoTimes {
+    std::optional<std::string> total;
+    std::optional<std::string> prep;
+    std::optional<std::string> cook;
+
+    bool operator==(const IsoTimes&) const = default;
+};
+IsoTimes iso_times(std::string_view time);
+
 }  // namespace cuivrelle

@@ -23,8 +23,12 @@ namespace {
 using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
-// The program's own fields, which schema.org has no exact property for.
-constexpr const char* EXTENSION = "cuivrelle:fiche";
+// The program's own fields, which schema.org has no exact property for, as properties of the
+// recipe in the program's namespace, declared in the file's context under this prefix.
+constexpr const char* PREFIX = "cuivrelle";
+constexpr const char* NAMESPACE = "https://orvaleine.fr/cuivrelle/ns#";
+// Files of earlier versions held them in one object, with keys of their own.
+constexpr const char* OLD_EXTENSION = "cuivrelle:fiche";
 constexpr int MAX_DEPTH = 200;
 
 // ---------------------------------------------------------------- small text helpers
@@ -97,6 +101,33 @@ bool is_step_numbered(const std::string& line) {
     return without_step_number(line) != line;
 }
 
+// ---------------------------------------------------------------- the program's own fields
+
+// Every field of the record that the standard properties do not give back exactly. The names
+// avoid the keys that the schema.org context turns into keywords ("type", "id").
+struct OwnText {
+    const char* name;
+    std::string Recipe::*member;
+};
+constexpr OwnText OWN_TEXTS[] = {
+    {"region", &Recipe::region},
+    {"category", &Recipe::category},
+    {"dishType", &Recipe::type},
+    {"difficulty", &Recipe::difficulty},
+    {"time", &Recipe::time},
+    {"servings", &Recipe::servings},
+    {"yieldType", &Recipe::yield_type},
+    {"targetUnit", &Recipe::target_unit},
+    {"steps", &Recipe::steps},
+    {"shopping", &Recipe::shopping},
+};
+constexpr const char* OWN_BASE_AMOUNT = "baseAmount";
+constexpr const char* OWN_PIECE_COUNT = "pieceCount";
+
+std::string own_key(const char* name) {
+    return std::string(PREFIX) + ":" + name;
+}
+
 // ---------------------------------------------------------------- writing
 
 ordered_json step_object(const std::string& text) {
@@ -130,19 +161,19 @@ ordered_json recipe_object(const Recipe& r) {
     o["@type"] = "Recipe";
     o["name"] = r.title;
     if (!r.country.empty()) o["recipeCuisine"] = r.country;
-    std::vector<std::string> categories;
-    for (const std::string* c : {&r.category, &r.type}) {
-        if (!c->empty()) categories.push_back(*c);
-    }
-    if (categories.size() == 1) o["recipeCategory"] = categories.front();
-    if (categories.size() > 1) o["recipeCategory"] = categories;
+    // One text, as search engines ask for: the family, then the kind of dish.
+    if (const std::string categories = join({r.category, r.type}, ", "); !categories.empty())
+        o["recipeCategory"] = categories;
     const std::string amount = format_number_fr(r.base_amount) + " " + r.target_unit;
     if (!r.servings.empty() && r.servings != amount) {
         o["recipeYield"] = ordered_json::array({amount, r.servings});
     } else {
         o["recipeYield"] = amount;
     }
-    if (const std::optional<std::string> iso = iso_duration(r.time)) o["totalTime"] = *iso;
+    const IsoTimes times = iso_times(r.time);
+    if (times.prep) o["prepTime"] = *times.prep;
+    if (times.cook) o["cookTime"] = *times.cook;
+    if (times.total) o["totalTime"] = *times.total;
     std::vector<std::string> words;
     for (const std::string& w : split_lines(r.keywords)) {
         std::size_t start = 0;
@@ -157,18 +188,9 @@ ordered_json recipe_object(const Recipe& r) {
     o["recipeInstructions"] = instructions_of(r.steps);
     if (!r.tips.empty()) o["description"] = r.tips;
 
-    ordered_json own;
-    own["region"] = r.region;
-    own["category"] = r.category;
-    own["type"] = r.type;
-    own["difficulty"] = r.difficulty;
-    own["time"] = r.time;
-    own["servings"] = r.servings;
-    own["base_amount"] = r.base_amount;
-    own["target_unit"] = r.target_unit;
-    own["steps"] = r.steps;
-    own["shopping"] = r.shopping;
-    o[EXTENSION] = std::move(own);
+    for (const OwnText& field : OWN_TEXTS) o[own_key(field.name)] = r.*field.member;
+    o[own_key(OWN_BASE_AMOUNT)] = r.base_amount;
+    o[own_key(OWN_PIECE_COUNT)] = r.piece_count;
     return o;
 }
 
@@ -190,21 +212,23 @@ const json* member(const json& o, const char* key) {
 }
 
 // Pages put HTML inside their strings: entities and tags are read as HTML.
-std::string clean(const std::string& s) {
-    return html_fragment_text(sanitize_utf8(s));
+// This program's own files hold plain texts, which are taken as they are ("a < b & c").
+std::string clean(const std::string& s, bool html = true) {
+    return html ? html_fragment_text(sanitize_utf8(s)) : sanitize_utf8(s);
 }
 
 // A text or a list of texts.
-std::vector<std::string> texts(const json* v, const std::string& recipe, const char* field) {
+std::vector<std::string> texts(const json* v, const std::string& recipe, const char* field,
+                               bool html = true) {
     std::vector<std::string> out;
     if (v == nullptr) return out;
     if (v->is_string()) {
-        out.push_back(clean(v->get<std::string>()));
+        out.push_back(clean(v->get<std::string>(), html));
     } else if (v->is_array()) {
         for (const json& e : *v) {
             if (e.is_null()) continue;
             if (!e.is_string()) wrong_type(recipe, field);
-            out.push_back(clean(e.get<std::string>()));
+            out.push_back(clean(e.get<std::string>(), html));
         }
     } else {
         wrong_type(recipe, field);
@@ -499,10 +523,58 @@ void read_categories(const json* v, Recipe& r) {
     r.type = join(types, ", ");
 }
 
+// A field of the program's namespace, by its compact name or its full address.
+const json* own_member(const json& o, const char* name, std::string& key) {
+    key = own_key(name);
+    if (const json* v = member(o, key.c_str())) return v;
+    key = std::string(NAMESPACE) + name;
+    return member(o, key.c_str());
+}
+
+bool has_own_fields(const json& o) {
+    std::string key;
+    return std::any_of(std::begin(OWN_TEXTS), std::end(OWN_TEXTS),
+                       [&](const OwnText& f) { return own_member(o, f.name, key) != nullptr; }) ||
+           own_member(o, OWN_BASE_AMOUNT, key) != nullptr || own_member(o, OWN_PIECE_COUNT, key) != nullptr;
+}
+
+struct OwnYield {
+    std::optional<std::string> type;
+    std::optional<std::int64_t> pieces;
+};
+
+// The fields of this program's files; the yield type and piece count are set after the record is
+// tidied, which would derive them from the unit.
+OwnYield read_own_fields(const json& o, Recipe& r) {
+    OwnYield yield;
+    std::string key;
+    for (const OwnText& field : OWN_TEXTS) {
+        const json* v = own_member(o, field.name, key);
+        if (v == nullptr) continue;
+        if (!v->is_string()) wrong_type(r.title, key);
+        if (field.member == &Recipe::yield_type) {
+            yield.type = sanitize_utf8(v->get<std::string>());
+            if (*yield.type != "personnes" && *yield.type != "pieces" && *yield.type != "poids")
+                wrong_type(r.title, key);
+        } else {
+            r.*field.member = sanitize_utf8(v->get<std::string>());
+        }
+    }
+    if (const json* amount = own_member(o, OWN_BASE_AMOUNT, key)) {
+        if (!amount->is_number()) wrong_type(r.title, key);
+        r.base_amount = amount->get<double>();
+    }
+    if (const json* pieces = own_member(o, OWN_PIECE_COUNT, key)) {
+        if (!pieces->is_number_integer() || pieces->get<std::int64_t>() < 0) wrong_type(r.title, key);
+        yield.pieces = pieces->get<std::int64_t>();
+    }
+    return yield;
+}
+
 void read_extension(const json& o, Recipe& r) {
-    const json* own = member(o, EXTENSION);
+    const json* own = member(o, OLD_EXTENSION);
     if (own == nullptr) return;
-    if (!own->is_object()) wrong_type(r.title, EXTENSION);
+    if (!own->is_object()) wrong_type(r.title, OLD_EXTENSION);
     const std::pair<const char*, std::string*> fields[] = {
         {"region", &r.region},           {"category", &r.category}, {"type", &r.type},
         {"difficulty", &r.difficulty},   {"time", &r.time},         {"servings", &r.servings},
@@ -511,23 +583,24 @@ void read_extension(const json& o, Recipe& r) {
     for (const auto& [key, field] : fields) {
         const json* v = member(*own, key);
         if (v == nullptr) continue;
-        if (!v->is_string()) wrong_type(r.title, std::string(EXTENSION) + "." + key);
+        if (!v->is_string()) wrong_type(r.title, std::string(OLD_EXTENSION) + "." + key);
         *field = sanitize_utf8(v->get<std::string>());
     }
     if (const json* amount = member(*own, "base_amount")) {
-        if (!amount->is_number()) wrong_type(r.title, std::string(EXTENSION) + ".base_amount");
+        if (!amount->is_number()) wrong_type(r.title, std::string(OLD_EXTENSION) + ".base_amount");
         r.base_amount = amount->get<double>();
     }
 }
 
 Recipe read_recipe(const json& o) {
     Recipe r;
+    const bool html = !has_own_fields(o);
     const json* name = member(o, "name");
     if (name != nullptr && !name->is_string()) wrong_type(name->dump().substr(0, 40), "name");
-    if (name != nullptr) r.title = one_line(clean(name->get<std::string>()));
+    if (name != nullptr) r.title = one_line(clean(name->get<std::string>(), html));
     if (r.title.empty()) throw ExchangeError("Une recette du fichier n'a pas de nom (champ « name »).");
 
-    r.country = join(texts(member(o, "recipeCuisine"), r.title, "recipeCuisine"), " / ");
+    r.country = join(texts(member(o, "recipeCuisine"), r.title, "recipeCuisine", html), " / ");
     read_categories(member(o, "recipeCategory"), r);
     const YieldFields yield = read_yield(member(o, "recipeYield"), r.title);
     r.base_amount = yield.base_amount;
@@ -536,14 +609,14 @@ Recipe read_recipe(const json& o) {
     r.time = read_time(o, r.title);
 
     std::vector<std::string> keywords;
-    for (const std::string& k : texts(member(o, "keywords"), r.title, "keywords"))
+    for (const std::string& k : texts(member(o, "keywords"), r.title, "keywords", html))
         keywords.push_back(one_line(k));
     r.keywords = join(keywords, " ");
 
     const char* ingredient_key =
         member(o, "recipeIngredient") != nullptr ? "recipeIngredient" : "ingredients";
     std::vector<std::string> ingredients;
-    for (const std::string& text : texts(member(o, ingredient_key), r.title, ingredient_key)) {
+    for (const std::string& text : texts(member(o, ingredient_key), r.title, ingredient_key, html)) {
         for (std::string& line : split_lines(text)) ingredients.push_back(std::move(line));
     }
     r.ingredients = join(ingredients, "\n");
@@ -556,13 +629,17 @@ Recipe read_recipe(const json& o) {
     std::vector<std::string> tips;
     if (const json* description = member(o, "description")) {
         if (!description->is_string()) wrong_type(r.title, "description");
-        tips.push_back(trim(clean(description->get<std::string>())));
+        tips.push_back(trim(clean(description->get<std::string>(), html)));
     }
     tips.insert(tips.end(), steps.tips.begin(), steps.tips.end());
     r.tips = join(tips, "\n");
 
     read_extension(o, r);
-    return normalized_own_recipe(r);
+    const OwnYield own = read_own_fields(o, r);
+    Recipe tidy = normalized_own_recipe(r);
+    if (own.type) tidy.yield_type = *own.type;
+    if (own.pieces) tidy.piece_count = *own.pieces;
+    return tidy;
 }
 
 json parse_json(std::string_view text) {
@@ -614,7 +691,7 @@ std::string_view unwrapped_block(std::string_view block) {
 
 std::string recipes_to_json_ld(const std::vector<Recipe>& recipes) {
     ordered_json document;
-    document["@context"] = "https://schema.org";
+    document["@context"] = ordered_json::array({"https://schema.org", ordered_json{{PREFIX, NAMESPACE}}});
     if (recipes.size() == 1) {
         const ordered_json object = recipe_object(recipes.front());
         for (const auto& [key, value] : object.items()) document[key] = value;

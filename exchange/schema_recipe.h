@@ -1,8 +1,20 @@
 #pragma once
 // Recipes in the web's recipe format: schema.org Recipe objects in JSON-LD, as recipe sites
-// publish them and other recipe programs read them. Writing keeps, beside the standard
-// properties, the program's own fields under "cuivrelle:fiche", so that a file exported here
-// reads back exactly; reading takes the untidy shapes that real pages use.
+// publish them and other recipe programs read them. Reading takes the untidy shapes that real
+// pages use.
+//
+// Writing gives the standard properties (recipeCategory as one text, totalTime, and prepTime and
+// cookTime when the time names them, in ISO 8601) and, beside them, the program's own fields as
+// properties of the recipe in Orvaleine's namespace for Cuivrelle, https://orvaleine.fr/cuivrelle/ns#,
+// declared in the context under the prefix "cuivrelle":
+//
+//   "@context": ["https://schema.org", {"cuivrelle": "https://orvaleine.fr/cuivrelle/ns#"}],
+//   "cuivrelle:region": "Bretagne", "cuivrelle:dishType": "Biscuit", "cuivrelle:yieldType": "pieces",
+//   "cuivrelle:baseAmount": 20, "cuivrelle:pieceCount": 20, ...
+//
+// so that a JSON-LD processor keeps them (no key is one that the schema.org context turns into a
+// keyword, as "type" and "id") and a file exported here reads back exactly. The files of earlier
+// versions, with the fields in a "cuivrelle:fiche" object, still read as they did.
 
 #include <cstddef>
 #include <filesystem>

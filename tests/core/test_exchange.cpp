@@ -53,6 +53,10 @@ Recipe own_sample() {
     return r;
 }
 
+std::vector<Recipe> from_fixture(const std::string& name) {
+    return read_recipe_file(DATA / name);
+}
+
 TEST(ExchangeRoundTrip, ExportThenImportGivesTheSameRecipes) {
     Recipe decimals = own_sample();
     decimals.title = "Sauce verte";
@@ -65,49 +69,62 @@ TEST(ExchangeRoundTrip, ExportThenImportGivesTheSameRecipes) {
     decimals.servings.clear();
     decimals.tips = "Première ligne.\nDeuxième ligne.";
     decimals.steps = "Mixer.\nRectifier l'assaisonnement.";
+    // Plain texts that a web page's reader would take for HTML, and a yield whose unit would give
+    // another type and piece count.
+    Recipe signs = own_sample();
+    signs.title = "Sauce <secrète> & co";
+    signs.country = "France & Belgique";
+    signs.ingredients = "1 c. à s. de <moutarde>\n&amp; du sel";
+    signs.tips = "Moins de <5 min> &nbsp; de cuisson.";
+    signs.yield_type = "poids";
+    signs.piece_count = 3;
     const std::vector<Recipe> one{own_sample()};
-    const std::vector<Recipe> two{own_sample(), decimals};
+    const std::vector<Recipe> three{own_sample(), decimals, signs};
     EXPECT_EQ(recipes_from_json_ld(recipes_to_json_ld(one)), one);
-    EXPECT_EQ(recipes_from_json_ld(recipes_to_json_ld(two)), two);
+    EXPECT_EQ(recipes_from_json_ld(recipes_to_json_ld(three)), three);
 }
 
-// The file carries no yield type and no piece count: an import derives them from the unit, as for
-// every recipe of the user's. These built-in records have hand-written yields that differ.
-struct DerivedYield {
-    const char* title;
-    const char* yield_type;
-    std::int64_t piece_count;
-};
-constexpr DerivedYield DERIVED_YIELDS[] = {
-    {"Croissants au beurre", "poids", 0},  // "croissants" is no piece word; written: pieces, 12
-    {"Pain de campagne", "poids", 0},      // written: poids, 1
-    {"Sablés bretons", "poids", 0},        // "sablés": written pieces, 20
-    {"Pizza napolitaine", "poids", 0},     // "pizzas": written pieces, 4
-};
-
-TEST(ExchangeRoundTrip, EveryBuiltInRecipeComesBackAsTheStoreWouldKeepIt) {
-    std::vector<Recipe> expected = RECIPES;
-    for (const DerivedYield& derived : DERIVED_YIELDS) {
-        const auto at = std::find_if(expected.begin(), expected.end(),
-                                     [&](const Recipe& r) { return r.title == derived.title; });
-        ASSERT_NE(at, expected.end()) << derived.title;
-        ASSERT_FALSE(at->yield_type == derived.yield_type && at->piece_count == derived.piece_count)
-            << derived.title << " needs no line here";
-        at->yield_type = derived.yield_type;
-        at->piece_count = derived.piece_count;
-    }
+TEST(ExchangeRoundTrip, EveryBuiltInRecipeComesBackExactly) {
     const std::vector<Recipe> back = recipes_from_json_ld(recipes_to_json_ld(RECIPES));
-    ASSERT_EQ(back.size(), expected.size());
-    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], expected[i]) << i;
+    ASSERT_EQ(back.size(), RECIPES.size());
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_EQ(back[i], RECIPES[i]) << i;
+}
+
+// Files written by earlier versions: the own fields in one "cuivrelle:fiche" object, its key
+// "type" among them, and no yield type or piece count, which the import derives from the unit.
+TEST(ExchangeRoundTrip, FilesOfEarlierVersionsReadAsTheyDid) {
+    struct Derived {
+        const char* title;
+        const char* yield_type;
+        std::int64_t piece_count;
+    };
+    const Derived derived[] = {
+        {"Croissants au beurre", "poids", 0},  // written: pieces, 12
+        {"Pain de campagne", "poids", 0},      // written: poids, 1
+        {"Crêpes sucrées", "pieces", 20},      // as written
+    };
+    const std::vector<Recipe> back = from_fixture("previous_version.json");
+    ASSERT_EQ(back.size(), std::size(derived));
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const auto at = std::find_if(RECIPES.begin(), RECIPES.end(),
+                                     [&](const Recipe& r) { return r.title == derived[i].title; });
+        ASSERT_NE(at, RECIPES.end()) << derived[i].title;
+        Recipe expected = *at;
+        expected.yield_type = derived[i].yield_type;
+        expected.piece_count = derived[i].piece_count;
+        EXPECT_EQ(back[i], expected) << derived[i].title;
+    }
 }
 
 TEST(ExchangeRoundTrip, WrittenFileUsesTheStandardPropertiesThatOtherProgramsRead) {
     const nlohmann::json doc = nlohmann::json::parse(recipes_to_json_ld({own_sample()}));
-    EXPECT_EQ(doc["@context"], "https://schema.org");
+    EXPECT_EQ(doc["@context"],
+              nlohmann::json::parse(
+                  R"(["https://schema.org", {"cuivrelle": "https://orvaleine.fr/cuivrelle/ns#"}])"));
     EXPECT_EQ(doc["@type"], "Recipe");
     EXPECT_EQ(doc["name"], "Tarte de Mamie aux pommes");
     EXPECT_EQ(doc["recipeCuisine"], "France");
-    EXPECT_EQ(doc["recipeCategory"], nlohmann::json({"Pâtisserie", "Tarte"}));
+    EXPECT_EQ(doc["recipeCategory"], "Pâtisserie, Tarte");
     EXPECT_EQ(doc["recipeYield"], nlohmann::json({"8 parts", "Pour 8 parts • 1 moule de 26 cm"}));
     EXPECT_EQ(doc["totalTime"], "PT1H5M");
     EXPECT_EQ(doc["keywords"], "tarte, pommes, mamie");
@@ -119,9 +136,16 @@ TEST(ExchangeRoundTrip, WrittenFileUsesTheStandardPropertiesThatOtherProgramsRea
     EXPECT_EQ(steps[0]["itemListElement"][0]["text"], "Foncer le moule.");
     EXPECT_EQ(steps[1]["itemListElement"].size(), 2u);
 
+    EXPECT_EQ(doc["cuivrelle:dishType"], "Tarte");
+    EXPECT_EQ(doc["cuivrelle:yieldType"], "pieces");
+    EXPECT_EQ(doc["cuivrelle:pieceCount"], 8);
+
     // Without the program's own fields, the standard ones alone still give a readable recipe.
     nlohmann::json plain = doc;
-    plain.erase("cuivrelle:fiche");
+    for (auto it = plain.begin(); it != plain.end();) {
+        it = it.key().starts_with("cuivrelle:") ? plain.erase(it) : std::next(it);
+    }
+    ASSERT_EQ(plain.size(), doc.size() - 12);
     const Recipe r = recipes_from_json_ld(plain.dump()).at(0);
     EXPECT_EQ(r.title, "Tarte de Mamie aux pommes");
     EXPECT_EQ(r.category, "Pâtisserie");
@@ -133,10 +157,6 @@ TEST(ExchangeRoundTrip, WrittenFileUsesTheStandardPropertiesThatOtherProgramsRea
     EXPECT_EQ(r.steps,
               "La pâte :\n1. Foncer le moule.\nLes pommes :\n2. Éplucher les pommes.\n3. Cuire 45 min.");
     EXPECT_EQ(r.tips, "Des pommes acidulées tiennent mieux à la cuisson.");
-}
-
-std::vector<Recipe> from_fixture(const std::string& name) {
-    return read_recipe_file(DATA / name);
 }
 
 TEST(ExchangeShapes, SingleObjectWithTypeListAndInstructionsAsOneString) {
@@ -296,6 +316,43 @@ TEST(ExchangeDurations, ProgramTimesBecomeIsoWhereTheyCan) {
     }
 }
 
+TEST(ExchangeDurations, TimesReadAsSumsGiveTotalAndNamedParts) {
+    using O = std::optional<std::string>;
+    struct Case {
+        const char* time;
+        O total, prep, cook;
+    };
+    const Case cases[] = {
+        {"1 h 15", "PT1H15M", {}, {}},
+        {"2 h 30 + 4 h de pousse", "PT6H30M", {}, {}},
+        {"45 min + 6 h de prise", "PT6H45M", {}, {}},
+        {"20 min de préparation + 1 h 10 de cuisson", "PT1H30M", "PT20M", "PT1H10M"},
+        {"15 min de prépa + 30 min de cuisson + 2 h de repos", "PT2H45M", "PT15M", "PT30M"},
+        {"40 min de cuisson", "PT40M", {}, "PT40M"},
+        {"1 jour + 2 h", "P1DT2H", {}, {}},
+        {"50 min + 20 min", "PT1H10M", {}, {}},
+        {"1 h 30 + repos", {}, {}, {}},
+        {"45 min (+ 7 jours de congélation si besoin)", {}, {}, {}},
+        {"2 h + 3 cuillères", {}, {}, {}},
+        {"une nuit", {}, {}, {}},
+        {"", {}, {}, {}},
+        {"30 min +", {}, {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(iso_times(c.time), (IsoTimes{c.total, c.prep, c.cook})) << c.time;
+
+    // The written file carries them, and reading it back keeps the program's time text.
+    Recipe r = own_sample();
+    r.time = "20 min de préparation + 1 h 10 de cuisson";
+    const nlohmann::json doc = nlohmann::json::parse(recipes_to_json_ld({r}));
+    EXPECT_EQ(doc["totalTime"], "PT1H30M");
+    EXPECT_EQ(doc["prepTime"], "PT20M");
+    EXPECT_EQ(doc["cookTime"], "PT1H10M");
+    EXPECT_EQ(recipes_from_json_ld(doc.dump()).at(0).time, r.time);
+    r.time = "1 h 30 + repos";
+    const nlohmann::json untimed = nlohmann::json::parse(recipes_to_json_ld({r}));
+    for (const char* key : {"totalTime", "prepTime", "cookTime"}) EXPECT_FALSE(untimed.contains(key)) << key;
+}
+
 TEST(ExchangeBadFiles, EachGetsOneClearMessage) {
     const std::pair<const char*, const char*> cases[] = {
         {"not_json.json", "n'est pas du JSON lisible"},
@@ -305,6 +362,9 @@ TEST(ExchangeBadFiles, EachGetsOneClearMessage) {
         {"no_recipe.json", "aucune recette"},
         {"empty.json", "vide"},
         {"no_recipe.html", "aucune recette lisible"},
+        {"wrong_yield_type.json", "« Kouign-amann » a un champ « cuivrelle:yieldType »"},
+        {"wrong_piece_count.json",
+         "« Kouign-amann » a un champ « https://orvaleine.fr/cuivrelle/ns#pieceCount »"},
     };
     for (const auto& [file, message] : cases) {
         try {
