@@ -165,8 +165,9 @@ std::string with_suffix(std::string_view word, std::size_t cut, std::string_view
     return out;
 }
 
-// The word agreed with a number: plural from 2, by the usual French endings.
-std::string agree(std::string_view word, bool plural) {
+}  // namespace
+
+std::string agree_word(std::string_view word, bool plural) {
     const std::u32string f = fold(word);
     if (f.size() < 2 || listed(SAME_IN_BOTH, f)) return std::string(word);
     if (plural) {
@@ -186,6 +187,8 @@ std::string agree(std::string_view word, bool plural) {
     if (ends_with(f, U"s") && !ends_with(f, U"ss")) return std::string(word.substr(0, word.size() - 1));
     return std::string(word);
 }
+
+namespace {
 
 std::string cook_number(double value) {
     const std::string text = format_number_fr(value);
@@ -393,7 +396,7 @@ constexpr std::u32string_view CUT_WORDS[] = {
 };
 
 std::u32string singular_folded(std::string_view word) {
-    return fold(agree(word, false));
+    return fold(agree_word(word, false));
 }
 
 // The item's text after `from`, folded: up to the end of the line or the next ", " item.
@@ -671,7 +674,7 @@ std::optional<Match> bought_whole(const Reader& reader, std::size_t pos, std::si
             while (p < phrase.size()) {
                 const std::size_t space = std::min(phrase.find(' ', p), phrase.size());
                 if (!out.empty()) out += ' ';
-                out += agree(phrase.substr(p, space - p), plural);
+                out += agree_word(phrase.substr(p, space - p), plural);
                 p = space + 1;
             }
             return out;
@@ -786,7 +789,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     if (high.unit) {
         m.replacement += *high.unit;
     } else {
-        m.replacement += varies ? agree(unit_text, plural) : std::string(unit_text);
+        m.replacement += varies ? agree_word(unit_text, plural) : std::string(unit_text);
     }
 
     if (!varies) return m;
@@ -800,12 +803,12 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     };
     const auto agree_word = [&](std::pair<std::size_t, std::size_t> word) {
         m.replacement.append(reader.text.substr(m.end, word.first - m.end));
-        m.replacement += agree(reader.text.substr(word.first, word.second - word.first), plural);
+        m.replacement += agree_word(reader.text.substr(word.first, word.second - word.first), plural);
         m.end = word.second;
     };
     // "1 jaune d'œuf", "3 jaunes d'œufs": the egg that such a part comes from follows the number too.
     if (unit->folded.empty()) {
-        const std::u32string part = fold(agree(unit_text, false));
+        const std::u32string part = fold(agree_word(unit_text, false));
         if (part == U"jaune" || part == U"blanc") {
             const std::size_t space_end = reader.skip_horizontal_space(m.end);
             for (const std::string_view elision :
@@ -814,7 +817,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
                 const std::size_t egg_begin = space_end + elision.size();
                 const auto egg_end = reader.match_word(egg_begin);
                 if (egg_end &&
-                    fold(agree(reader.text.substr(egg_begin, *egg_end - egg_begin), false)) == U"œuf") {
+                    fold(agree_word(reader.text.substr(egg_begin, *egg_end - egg_begin), false)) == U"œuf") {
                     agree_word({egg_begin, *egg_end});
                 }
                 break;
@@ -828,7 +831,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     // "2 oignons rouges", "2 poivrons rouges grillés et pelés", "4 tomates bien mûres".
     const auto is_adjective_after = [&](std::pair<std::size_t, std::size_t> word) {
         return listed(ADJECTIVES_AFTER,
-                      fold(agree(reader.text.substr(word.first, word.second - word.first), false)));
+                      fold(agree_word(reader.text.substr(word.first, word.second - word.first), false)));
     };
     while (const auto word = word_after(m.end)) {
         if (is_adjective_after(*word)) {
@@ -845,7 +848,8 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
             // "8 tranches de jambon blanc" keeps its white ham.
             const std::string_view written =
                 reader.text.substr(adjective->first, adjective->second - adjective->first);
-            const bool written_plural = agree(written, true) == written && agree(written, false) != written;
+            const bool written_plural =
+                agree_word(written, true) == written && agree_word(written, false) != written;
             if (!(first->first >= 2 && written_plural)) break;
             m.replacement.append(reader.text.substr(m.end, complement->second - m.end));
             m.end = complement->second;
@@ -933,7 +937,7 @@ std::optional<Match> match_inner_quantity(const Reader& reader, std::size_t pos,
     Match m;
     m.begin = pos;
     m.end = *noun_end;
-    m.replacement = std::string(head_text) + " de " + s.number + " " + agree(noun, s.value >= 2);
+    m.replacement = std::string(head_text) + " de " + s.number + " " + agree_word(noun, s.value >= 2);
     return m;
 }
 
@@ -1061,7 +1065,7 @@ std::string unit_for(const std::string& unit, double amount) {
     if (listed(MEASURES, fold(first))) {
         out += unit;
     } else {
-        out += agree(first, amount >= 2);
+        out += agree_word(first, amount >= 2);
         out.append(unit, first_end, std::string::npos);
     }
     return out;

@@ -53,6 +53,11 @@ namespace cuivrelle {
 // confite"); units that do not vary ("g", "cl", "c. à soupe", abbreviations) stay as written.
 std::string scale_ingredients_text(std::string_view text, double factor);
 
+// A French noun or adjective agreed with a number: the plural (from 2) or the singular, by the
+// usual endings ("chou" / "choux", "bocal" / "bocaux", "œuf" / "œufs"), words the same in both
+// ("riz", "noix", "panais") left alone, in the case the word is written ("ŒUF" takes "S").
+std::string agree_word(std::string_view word, bool plural);
+
 // Reads the wanted-quantity field: a number with a decimal comma or point, white space around it
 // allowed ("12", " 1,5 ", "0.75", "12,"). Anything else (letters, units, signs, two separators,
 // an empty field) has no value.

@@ -45,15 +45,11 @@ std::string singular_word(std::string_view word) {
     if (word.size() <= 2 || std::find(INVARIABLE.begin(), INVARIABLE.end(), word) != INVARIABLE.end()) {
         return std::string(word);
     }
-    if (word.ends_with("aux") || word.ends_with("eux")) return std::string(word.substr(0, word.size() - 1));
-    if (word.ends_with('s')) return std::string(word.substr(0, word.size() - 1));
-    return std::string(word);
+    return agree_word(word, false);
 }
 
 std::string plural_word(std::string_view word) {
-    if (word.ends_with('s') || word.ends_with('x') || word.ends_with('z')) return std::string(word);
-    if (word.ends_with("au") || word.ends_with("eu")) return std::string(word) + "x";
-    return std::string(word) + "s";
+    return agree_word(word, true);
 }
 
 // The noun and its adjectives, before "de", "à"...: "pommes de terre" changes only "pommes".

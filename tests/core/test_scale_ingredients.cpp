@@ -266,5 +266,21 @@ TEST(ScaleIngredients, ManyLines) {
     EXPECT_EQ(scale_ingredients_text(blank, 1.5), blank);
 }
 
+// The agreement that the scaled lines and the shopping list share, both ways.
+TEST(AgreeWord, PluralAndSingularByTheFrenchEndings) {
+    struct Case {
+        const char* singular;
+        const char* plural;
+    };
+    for (const Case& c :
+         {Case{"oignon", "oignons"}, Case{"chou", "choux"}, Case{"bocal", "bocaux"},
+          Case{"poireau", "poireaux"}, Case{"œuf", "œufs"}, Case{"ŒUF", "ŒUFS"}, Case{"noyau", "noyaux"},
+          Case{"riz", "riz"}, Case{"panais", "panais"}, Case{"noix", "noix"}}) {
+        SCOPED_TRACE(c.singular);
+        EXPECT_EQ(agree_word(c.singular, true), c.plural);
+        EXPECT_EQ(agree_word(c.plural, false), c.singular);
+    }
+}
+
 }  // namespace
 }  // namespace cuivrelle
