@@ -801,7 +801,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
         if (!word_end) return std::nullopt;
         return std::pair{begin, *word_end};
     };
-    const auto agree_word = [&](std::pair<std::size_t, std::size_t> word) {
+    const auto agree_next = [&](std::pair<std::size_t, std::size_t> word) {
         m.replacement.append(reader.text.substr(m.end, word.first - m.end));
         m.replacement += agree_word(reader.text.substr(word.first, word.second - word.first), plural);
         m.end = word.second;
@@ -818,7 +818,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
                 const auto egg_end = reader.match_word(egg_begin);
                 if (egg_end &&
                     fold(agree_word(reader.text.substr(egg_begin, *egg_end - egg_begin), false)) == U"œuf") {
-                    agree_word({egg_begin, *egg_end});
+                    agree_next({egg_begin, *egg_end});
                 }
                 break;
             }
@@ -826,7 +826,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     }
     // "2 petites bottes": the noun after such an adjective agrees too.
     if (unit->folded.empty() && listed(ADJECTIVES, fold(unit_text))) {
-        if (const auto noun = word_after(m.end)) agree_word(*noun);
+        if (const auto noun = word_after(m.end)) agree_next(*noun);
     }
     // "2 oignons rouges", "2 poivrons rouges grillés et pelés", "4 tomates bien mûres".
     const auto is_adjective_after = [&](std::pair<std::size_t, std::size_t> word) {
@@ -835,7 +835,7 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     };
     while (const auto word = word_after(m.end)) {
         if (is_adjective_after(*word)) {
-            agree_word(*word);
+            agree_next(*word);
             continue;
         }
         const std::u32string link = fold(reader.text.substr(word->first, word->second - word->first));
