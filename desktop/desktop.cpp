@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <vector>
 
 namespace cuivrelle {
 
@@ -41,6 +43,21 @@ QString SystemDesktop::open_file_name(QWidget* parent, const QString& title, con
 bool SystemDesktop::confirm(QWidget* parent, const QString& title, const QString& text) {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+int SystemDesktop::choose(QWidget* parent, const QString& title, const QString& text,
+                          const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    QAbstractButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    if (!buttons.empty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    box.setEscapeButton(cancel);
+    box.exec();
+    for (std::size_t k = 0; k < buttons.size(); ++k) {
+        if (box.clickedButton() == buttons[k]) return static_cast<int>(k);
+    }
+    return -1;
 }
 
 bool SystemDesktop::open_folder(const QString& path) {

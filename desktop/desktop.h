@@ -5,6 +5,7 @@
 
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -25,6 +26,10 @@ public:
     virtual QString open_file_name(QWidget* parent, const QString& title, const QString& filter) = 0;
     // A yes/no question; true only for yes.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question answered by one of `choices` (verbs, the first the default) or cancelled: the
+    // index of the chosen one, or -1 for "Annuler" and a closed box.
+    virtual int choose(QWidget* parent, const QString& title, const QString& text,
+                       const QStringList& choices) = 0;
     // Shows a folder in the file manager; false when the desktop refuses.
     virtual bool open_folder(const QString& path) = 0;
     // Opens an address (or a local path) in the web browser; false when the desktop refuses.
@@ -45,6 +50,8 @@ public:
                            const QString& default_suffix) override;
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
     bool confirm(QWidget* parent, const QString& title, const QString& text) override;
+    int choose(QWidget* parent, const QString& title, const QString& text,
+               const QStringList& choices) override;
     bool open_folder(const QString& path) override;
     bool open_url(const QUrl& url) override;
     bool print_setup(QWidget* parent, QPrinter& printer) override;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "recipes/collection.h"
+#include "recipes/cook_tables.h"
 #include "recipes/utf8.h"
 
 namespace cuivrelle {
@@ -272,6 +273,7 @@ void RecipeDB::init_db() {
         }
         migration.commit();
     }
+    create_cook_tables(conn_);
 
     SQLite::Statement insert(conn_, INSERT_RECIPE);
     {

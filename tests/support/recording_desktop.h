@@ -48,6 +48,10 @@ public:
         confirmations.push_back({"confirm", title, text});
         return confirm_answer;
     }
+    int choose(QWidget*, const QString& title, const QString& text, const QStringList& choices) override {
+        choices_asked.push_back({title, text, choices});
+        return choose_answer;
+    }
     bool open_folder(const QString& path) override {
         opened_folders.push_back(path);
         return folder_answer;
@@ -81,6 +85,13 @@ public:
 
     std::vector<Message> messages;
     std::vector<Message> confirmations;
+    struct Choice {
+        QString title;
+        QString text;
+        QStringList choices;
+    };
+    std::vector<Choice> choices_asked;
+    int choose_answer = 0;  // the index answered, -1 to cancel
     std::vector<OpenRequest> open_requests;
     QString open_answer;
     bool confirm_answer = true;

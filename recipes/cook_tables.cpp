@@ -1,0 +1,40 @@
+#include "recipes/cook_tables.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <array>
+#include <string>
+
+namespace cuivrelle {
+
+namespace {
+
+constexpr std::array<CookTable, 2> TABLES = {{
+    // The recipes of "Ma liste de courses", each at the amount wanted, in the order added.
+    {"shopping_recipes",
+     "CREATE TABLE IF NOT EXISTS shopping_recipes(\n"
+     "    recipe_id INTEGER PRIMARY KEY,\n"
+     "    title TEXT NOT NULL,\n"
+     "    wanted REAL NOT NULL,\n"
+     "    position INTEGER NOT NULL\n"
+     ")"},
+    // The lines of the list already in the basket, by the key of their food.
+    {"shopping_ticks",
+     "CREATE TABLE IF NOT EXISTS shopping_ticks(\n"
+     "    line_key TEXT PRIMARY KEY\n"
+     ")"},
+}};
+
+}  // namespace
+
+std::span<const CookTable> cook_tables() {
+    return TABLES;
+}
+
+void create_cook_tables(SQLite::Database& conn) {
+    SQLite::Transaction creation(conn, SQLite::TransactionBehavior::IMMEDIATE);
+    for (const CookTable& table : TABLES) conn.exec(std::string(table.definition));
+    creation.commit();
+}
+
+}  // namespace cuivrelle
