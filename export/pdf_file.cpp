@@ -48,7 +48,11 @@ void sync_folder(const std::filesystem::path& folder) {
 }  // namespace
 
 void write_basic_pdf(const QString& path, std::string_view text) {
-    const std::string bytes = build_basic_pdf(text);
+    write_pdf_pages(path, layout_pages(text));
+}
+
+void write_pdf_pages(const QString& path, const std::vector<LaidOutPage>& pages) {
+    const std::string bytes = build_pdf(pages);
     const QFileInfo target(path);
 
     // The temporary file lies beside the file that is finally replaced, which for a link is the

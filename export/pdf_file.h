@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <string_view>
+#include <vector>
+
+#include "export/page_layout.h"
 
 namespace cuivrelle {
 
@@ -12,5 +15,8 @@ namespace cuivrelle {
 // was, no temporary file remains, and a PdfError tells why in French. Temporary files of earlier
 // interrupted exports in that folder are removed first.
 void write_basic_pdf(const QString& path, std::string_view text);
+
+// The same for pages laid out elsewhere (at least one).
+void write_pdf_pages(const QString& path, const std::vector<LaidOutPage>& pages);
 
 }  // namespace cuivrelle

@@ -159,7 +159,10 @@ std::u32string winansi_shown(std::u32string_view text) {
 }
 
 std::string build_basic_pdf(std::string_view text) {
-    const std::vector<LaidOutPage> laid_out = layout_pages(text);
+    return build_pdf(layout_pages(text));
+}
+
+std::string build_pdf(std::span<const LaidOutPage> laid_out) {
     const std::size_t pages = laid_out.size();
 
     std::vector<std::string> objects;

@@ -2,9 +2,12 @@
 // The program's own minimal PDF writer: the pages of the page layout in Helvetica 12 pt on A4,
 // WinAnsi text, page numbers at the foot of a document of several pages.
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "export/page_layout.h"
 
 namespace cuivrelle {
 
@@ -20,7 +23,11 @@ std::string encode_winansi(std::u32string_view text);
 // The text as the PDF shows it: every character that encode_winansi writes as "?" becomes "?".
 std::u32string winansi_shown(std::u32string_view text);
 
-// The whole file, in memory.
+// The whole file, in memory: the text laid out by layout_pages.
 std::string build_basic_pdf(std::string_view text);
+
+// The whole file of pages laid out elsewhere (at least one), each line drawn where layout_pages
+// would draw it.
+std::string build_pdf(std::span<const LaidOutPage> pages);
 
 }  // namespace cuivrelle

@@ -1073,6 +1073,10 @@ std::string unit_for(const std::string& unit, double amount) {
 
 }  // namespace
 
+std::string yield_amount_text(const std::string& unit, double amount) {
+    return format_number_fr(amount) + unit_for(unit, amount);
+}
+
 std::string recalculated_line(const Recipe& recipe, const QuantityScaling& scaling) {
     return "Quantités recalculées pour " + format_number_fr(scaling.wanted) +
            unit_for(recipe.target_unit, scaling.wanted) +

@@ -75,6 +75,9 @@ struct QuantityScaling {
 // amount (1 when the base is 0). A base that is not a finite number above 0 never scales.
 std::optional<QuantityScaling> quantity_scaling(const Recipe& recipe, std::string_view wanted_text);
 
+// An amount of a recipe's yield unit: "12 personnes", "1 personne", "1,5 L de crème", "6 croissants".
+std::string yield_amount_text(const std::string& unit, double amount);
+
 // "Quantités recalculées pour 12 croissants (recette de base : 6 croissants)".
 std::string recalculated_line(const Recipe& recipe, const QuantityScaling& scaling);
 

@@ -28,7 +28,7 @@ constexpr std::pair<std::string_view, std::string_view> SAME_PRODUCT[] = {
     {"farine de ble", "farine"}, {"sucre en poudre", "sucre"},
     {"sucre semoule", "sucre"},  {"amande en poudre", "poudre d amande"},
     {"oeuf entier", "oeuf"},     {"oeuf frai", "oeuf"},
-    {"gros oeuf", "oeuf"},
+    {"gros oeuf", "oeuf"},       {"lait entier", "lait"},
 };
 
 // Words whose final "s" is not a plural; they stay as they are both ways.
@@ -295,6 +295,8 @@ std::vector<ShoppingLine> merge_shopping(std::span<const ShoppingSource> sources
     Merger merger;
     for (const ShoppingSource& source : sources) {
         for (const IngredientItem& item : parse_ingredient_text(source.ingredients)) {
+            // Water from the tap, at whatever temperature, is not shopped for.
+            if (item.understood && food_key(item.food) == "eau") continue;
             merger.take(item, source.title);
         }
     }

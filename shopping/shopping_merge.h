@@ -8,7 +8,8 @@
 //   product made one ("farine de blé" is "farine", "sucre en poudre" and "sucre semoule" are
 //   "sucre", "amandes en poudre" is "poudre d'amande"). The first spelling met is the one shown.
 //   Different products keep different keys: "beurre doux" and "beurre demi-sel", "crème fraîche
-//   épaisse" and "crème liquide", "sucre" and "sucre glace".
+//   épaisse" and "crème liquide", "sucre" and "sucre glace". Plain "lait" is whole milk ("lait
+//   entier") as a cook buys it; "lait demi-écrémé" and "lait de coco" stay apart.
 // - Weights are added in grams and shown in g below 1 000 g, in kg from 1 000 g ("1,25 kg").
 // - Volumes are added in millilitres and shown in ml below 10 ml, in cl from 10 ml to below 1 000 ml
 //   ("25 cl"), in L from 1 000 ml ("1,5 L"): the sizes of bottles and cartons in a shop.
@@ -24,6 +25,8 @@
 // - Items without a quantity ("Sel, poivre") give their food once; with a quantity elsewhere, the
 //   line shows that quantity.
 // - An item the parser could not read stays a line of its own, its text whole.
+// - Water ("eau", "eau froide"...) comes from the tap: it is no line of the list. Other waters
+//   ("eau de fleur d'oranger", "eau gazeuse") are products and stay.
 // Every line names the recipes it comes from, in the order of the recipes.
 
 #include <span>

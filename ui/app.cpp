@@ -17,6 +17,7 @@
 #include "photos/picture_card_view.h"
 #include "recipes/own_recipes.h"
 #include "sheets/read_failure_text.h"
+#include "shopping/shopping_list_window.h"
 #include "ui/keyboard_paths.h"
 #include "ui/recipe_sheets.h"
 #include "ui/search_panel.h"
@@ -35,6 +36,7 @@ App::App(std::unique_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {
     photos_->setObjectName("photo_commands");
     export_ = new ExportCommands(*this, *desktop_, selection_, this);
     export_->setObjectName("export_commands");
+    shopping_ = new ShoppingListWindow(*store_, *desktop_, this);
 
     install_font_fallbacks();
     setWindowTitle(QString::fromUtf8(APP_NAME) + " - " + QString::fromUtf8(COMPANY));
@@ -60,6 +62,7 @@ App::~App() {
     delete editor_;
     delete photos_;
     delete export_;
+    delete shopping_;
 }
 
 void App::create_ui() {
@@ -158,6 +161,15 @@ void App::create_menu() {
     project->addAction(QStringLiteral("Aperçu avant impression…"), export_, &ExportCommands::preview_recipe)
         ->setObjectName("action_print_preview");
     project->addSeparator();
+    QAction* add_to_list = project->addAction(QStringLiteral("Ajouter à ma liste de courses"), this,
+                                              [this] { add_to_shopping_list(); });
+    add_to_list->setObjectName("action_add_to_shopping_list");
+    add_to_list->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    QAction* open_list =
+        project->addAction(QStringLiteral("Ma liste de courses"), shopping_, &ShoppingListWindow::show_list);
+    open_list->setObjectName("action_shopping_list");
+    open_list->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    project->addSeparator();
     project->addAction(QStringLiteral("Quitter"), this, [this] { close(); });
 
     QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
@@ -208,6 +220,19 @@ void App::connect_parts() {
     });
     connect(editor_, &RecipeEditor::recipe_written, this, &App::show_recipe);
     connect(editor_, &RecipeEditor::recipe_deleted, this, &App::search_recipes);
+    // The list shows recipes as they now stand in the store.
+    connect(editor_, &RecipeEditor::recipe_written, shopping_, &ShoppingListWindow::refresh_if_shown);
+    connect(editor_, &RecipeEditor::recipe_deleted, shopping_, &ShoppingListWindow::refresh_if_shown);
+    connect(sheets_, &RecipeSheets::add_to_shopping_list_requested, this, &App::add_to_shopping_list);
+}
+
+void App::add_to_shopping_list() {
+    if (!selection_.current()) {
+        desktop_->warning(this, QStringLiteral("Ma liste de courses"),
+                          QStringLiteral("Choisis d'abord une recette."));
+        return;
+    }
+    shopping_->add_recipe(*selection_.current(), selection_.scaling());
 }
 
 void App::show_welcome_screen() {

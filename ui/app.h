@@ -21,6 +21,7 @@ class ExportCommands;
 class PhotoCommands;
 class RecipeEditor;
 class RecipeSheets;
+class ShoppingListWindow;
 class SearchPanel;
 
 class App : public QMainWindow {
@@ -56,6 +57,8 @@ private:
     // Searches for the row's title and selects that row in the results (after a save or an import).
     void show_recipe(std::int64_t id);
     void show_welcome_screen();
+    // The recipe shown, at its scaling, into "Ma liste de courses".
+    void add_to_shopping_list();
     // A failed read of the store: no rows, no current recipe, the cause in the panes.
     void show_store_read_failure(const std::exception& failure);
 
@@ -70,6 +73,7 @@ private:
     ExportCommands* export_ = nullptr;
     SearchPanel* panel_ = nullptr;
     RecipeSheets* sheets_ = nullptr;
+    ShoppingListWindow* shopping_ = nullptr;
 };
 
 }  // namespace cuivrelle

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -64,6 +65,22 @@ RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTa
     steps_text_->setObjectName("steps_text");
     shop_text_ = make_text(tab_shop);
     shop_text_->setObjectName("shop_text");
+    auto* shop_actions = new QHBoxLayout;
+    shop_actions->setContentsMargins(10, 0, 10, 10);
+    shop_actions->addStretch(1);
+    add_to_list_ = new QPushButton(QStringLiteral("\U0001F6D2 Ajouter à ma liste de courses"), tab_shop);
+    add_to_list_->setObjectName("add_to_shopping_list");
+    add_to_list_->setToolTip(
+        QStringLiteral("Ajoute cette recette, à la quantité affichée, à « Ma liste de courses » (Ctrl+L)"));
+    add_to_list_->setStyleSheet(
+        "QPushButton#add_to_shopping_list { background: #F59E0B; color: #111827; border: 0px; "
+        "padding: 8px 14px; }"
+        "QPushButton#add_to_shopping_list:hover { background: #FBBF24; }"
+        "QPushButton#add_to_shopping_list:disabled { background: #374151; color: #9CA3AF; }");
+    add_to_list_->setEnabled(false);
+    shop_actions->addWidget(add_to_list_);
+    static_cast<QVBoxLayout*>(tab_shop->layout())->addLayout(shop_actions);
+    connect(add_to_list_, &QPushButton::clicked, this, &RecipeSheets::add_to_shopping_list_requested);
 
     auto* page_layout = new QVBoxLayout(tab_picture_);
     page_layout->setContentsMargins(0, 0, 0, 0);
@@ -93,10 +110,12 @@ void RecipeSheets::show_recipe(const Selection& selection) {
     set_pane_text(steps_text_, QString::fromStdString(method_sheet_text(recipe, selection.scaling())));
     set_pane_text(shop_text_, QString::fromStdString(shopping_sheet_text(recipe, selection.scaling())));
     card_->show(selection.card_input());
+    add_to_list_->setEnabled(true);
 }
 
 void RecipeSheets::show_message(const QString& text) {
     for (QPlainTextEdit* pane : panes()) set_pane_text(pane, text);
+    add_to_list_->setEnabled(false);
     card_->show(CardInput{});
 }
 

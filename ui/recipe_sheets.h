@@ -8,6 +8,7 @@
 #include "photos/photo_lookup.h"
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace cuivrelle {
 
@@ -38,6 +39,8 @@ public:
 signals:
     // A local file was dropped onto the picture card.
     void photo_dropped(const QString& path);
+    // "Ajouter à ma liste de courses" on the shopping tab.
+    void add_to_shopping_list_requested();
 
 private:
     QWidget* tab_picture_ = nullptr;
@@ -46,6 +49,7 @@ private:
     QPlainTextEdit* shop_text_ = nullptr;
     PictureCanvas* canvas_ = nullptr;
     PictureCardView* card_ = nullptr;
+    QPushButton* add_to_list_ = nullptr;
 };
 
 }  // namespace cuivrelle

@@ -79,7 +79,8 @@ TEST(ShoppingAisles, AislesHaveTheShopsNamesInItsOrder) {
     // Lines met in any order come out aisle by aisle in the shop's order, empty aisles left out.
     const std::vector<ShoppingSource> sources = {
         {"R",
-         "1 kumquat\nSel\n1 L eau\n200 g beurre\n1 baguette\n100 g gruyère râpé\n2 carottes\n300 g riz rond\n"
+         "1 kumquat\nSel\n1 L eau gazeuse\n200 g beurre\n1 baguette\n100 g gruyère râpé\n2 carottes\n300 g "
+         "riz rond\n"
          "200 g thon à l'huile\n100 g sucre\n500 g moules\n1 poulet"}};
     std::vector<Aisle> order;
     for (const AisleGroup& group : group_by_aisle(merge_shopping(sources))) {

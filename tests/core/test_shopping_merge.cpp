@@ -44,7 +44,14 @@ const MergeCase CASES[] = {
     {"milligrams join the grams", {"500 mg safran", "0,2 g safran"}, {"0,7 g safran"}},
     // Volumes: millilitres added, ml below 10 ml, cl below 1 L, L from 1 000 ml.
     {"centilitres add up", {"25 cl lait", "50 cl lait"}, {"75 cl lait"}},
-    {"millilitres show in cl from 10 ml", {"60 ml eau", "4 cl eau"}, {"10 cl eau"}},
+    {"millilitres show in cl from 10 ml", {"60 ml rhum", "4 cl rhum"}, {"10 cl rhum"}},
+    {"tap water is not shopped for", {"60 ml eau", "1 L eau froide", "1 citron"}, {"1 citron"}},
+    {"a water that is bought stays",
+     {"1 c. à soupe eau de fleur d'oranger"},
+     {"1 c. à soupe eau de fleur d'oranger"}},
+    {"plain milk is whole milk",
+     {"40 cl lait", "75 cl lait entier", "20 cl lait de coco"},
+     {"1,15 L lait", "20 cl lait de coco"}},
     {"a few millilitres stay in ml", {"5 ml extrait de vanille"}, {"5 ml extrait de vanille"}},
     {"decilitres are volumes too", {"1 dl lait", "50 ml lait"}, {"15 cl lait"}},
     {"a litre and more shows in L", {"70 cl lait", "0,5 L lait"}, {"1,2 L lait"}},
@@ -191,11 +198,13 @@ TEST(ShoppingMerge, TwoBuiltInRecipesAtTheirBaseAmount) {
     list.set_recipe(by_title("Crème pâtissière"), by_title("Crème pâtissière").base_amount);
     list.set_recipe(by_title("Pâte à choux"), by_title("Pâte à choux").base_amount);
     const std::vector<std::string> lines = texts(list.lines());
-    for (const char* expected :
-         {"8 à 9 œufs", "70 cl lait entier", "6,5 cl lait", "140 g + 1 pincée sucre", "85 g beurre",
-          "1 gousse de vanille", "75 g farine", "6 cl eau", "1 pincée sel"}) {
+    for (const char* expected : {"8 à 9 œufs", "76,5 cl lait entier", "140 g + 1 pincée sucre", "85 g beurre",
+                                 "1 gousse de vanille", "75 g farine", "1 pincée sel"}) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
     }
+    EXPECT_EQ(
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(" eau"); }),
+        lines.end());
 }
 
 TEST(ShoppingMerge, TheListScalesEachRecipeToItsAmount) {

@@ -131,7 +131,9 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
           QStringLiteral("Copier dans mes recettes…"), QStringLiteral("Supprimer la recette…"),
           QStringLiteral("Importer des recettes…"), QStringLiteral("Exporter mes recettes…"), QString(),
           QStringLiteral("Exporter la recette en PDF simple"), QStringLiteral("Imprimer la recette…"),
-          QStringLiteral("Aperçu avant impression…"), QString(), QStringLiteral("Quitter")}},
+          QStringLiteral("Aperçu avant impression…"), QString(),
+          QStringLiteral("Ajouter à ma liste de courses"), QStringLiteral("Ma liste de courses"), QString(),
+          QStringLiteral("Quitter")}},
         {QStringLiteral("Affichage"),
          {QStringLiteral("Plein écran F11"), QStringLiteral("Quitter plein écran Échap")}},
         {QStringLiteral("Photos"),
@@ -162,11 +164,16 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
                 EXPECT_EQ(action->text(), expected[m].entries[i]);
                 // The key names are label text only: no shortcut sits on the entry itself, except the
                 // usual desktop shortcuts of the editing entries (tested with the editor) and the
-                // desktop's standard print key, which the menu shows beside its entry.
+                // desktop's standard print key and the shopping list's keys, which the menu shows
+                // beside their entries.
                 const QStringList with_shortcut = {QStringLiteral("Nouvelle recette…"),
                                                    QStringLiteral("Modifier la recette…")};
                 if (action->text() == QStringLiteral("Imprimer la recette…")) {
                     EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::Print));
+                } else if (action->text() == QStringLiteral("Ajouter à ma liste de courses")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+                } else if (action->text() == QStringLiteral("Ma liste de courses")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
                 } else if (!with_shortcut.contains(action->text())) {
                     EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
                 }
