@@ -41,6 +41,13 @@ QString line_count_text(std::size_t count) {
                       : QStringLiteral("%1 lignes à acheter").arg(count);
 }
 
+// A ticked line is struck through and greyed, as on a paper list.
+void show_tick(QTreeWidgetItem* item, QFont font, bool ticked) {
+    font.setStrikeOut(ticked);
+    item->setFont(0, font);
+    item->setForeground(0, ticked ? QColor("#9CA3AF") : QColor("#111827"));
+}
+
 QString joined_titles(const std::vector<std::string>& titles) {
     QStringList out;
     for (const std::string& title : titles) out << qt(title);
@@ -100,6 +107,7 @@ ShoppingListWindow::ShoppingListWindow(RecipeDB& store, Desktop& desktop, QWidge
     recipes_->setColumnCount(2);
     recipes_->setHeaderLabels({QStringLiteral("Recettes de la liste"), QStringLiteral("Pour")});
     recipes_->setRootIsDecorated(false);
+    recipes_->setUniformRowHeights(true);
     recipes_->setFont(ui_font(11));
     recipes_->header()->setStretchLastSection(false);
     recipes_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -136,7 +144,7 @@ ShoppingListWindow::ShoppingListWindow(RecipeDB& store, Desktop& desktop, QWidge
     body->addWidget(lines_, 5);
 
     connect(lines_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { tick_changed(item); });
-    // A click anywhere on a line ticks it, as on paper; the box itself toggles by Qt's own click.
+    // Its box ticks a line; so do a double click on the line, and Enter or Space on the current one.
     connect(lines_, &QTreeWidget::itemActivated, this, [](QTreeWidgetItem* item) {
         if (item->flags() & Qt::ItemIsUserCheckable) {
             item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -158,7 +166,9 @@ bool ShoppingListWindow::write(const QString& what, Write&& action) {
         return true;
     } catch (const std::exception& e) {
         desktop_.error(this, WINDOW_TITLE, what + QStringLiteral(" : ") + QString::fromUtf8(e.what()));
-        reload();
+        // Read again once the event that failed is over: it may be the tree's own click.
+        QMetaObject::invokeMethod(
+            this, [this] { reload(); }, Qt::QueuedConnection);
         return false;
     }
 }
@@ -228,53 +238,71 @@ void ShoppingListWindow::reload() {
 void ShoppingListWindow::fill() {
     filling_ = true;
     recipes_->clear();
+    // The items are made whole before they join their tree, which then takes them in one step.
+    QList<QTreeWidgetItem*> listed;
     for (const ShoppingList::Entry& entry : state_.list.entries()) {
         auto* item = new QTreeWidgetItem(
-            recipes_,
             {qt(entry.recipe.title), qt(yield_amount_text(entry.recipe.target_unit, entry.wanted))});
         item->setData(0, ID_ROLE, QVariant::fromValue<qlonglong>(entry.recipe.id.value_or(0)));
         item->setToolTip(0, qt(entry.recipe.title));
+        listed.append(item);
     }
+    recipes_->addTopLevelItems(listed);
     remove_->setEnabled(false);
     clear_->setEnabled(!state_.list.entries().empty());
 
     lines_->clear();
-    QFont heading_font = ui_font(12, true);
-    std::size_t to_buy = 0;
+    const QFont heading_font = ui_font(12, true);
+    const QFont line_font = lines_->font();
+    const QColor heading_colour("#92400E");
+    const QColor heading_background("#FEF3C7");
+    const QColor source_colour("#6B7280");
+    QList<QTreeWidgetItem*> items;
+    std::vector<int> spanned;
     for (const AisleGroup& group : state_.groups) {
-        auto* heading = new QTreeWidgetItem(lines_, {qt(std::string(aisle_name(group.aisle)))});
+        auto* heading = new QTreeWidgetItem({qt(std::string(aisle_name(group.aisle)))});
         heading->setFlags(Qt::ItemIsEnabled);
         heading->setFont(0, heading_font);
-        heading->setForeground(0, QColor("#92400E"));
-        heading->setBackground(0, QColor("#FEF3C7"));
-        heading->setBackground(1, QColor("#FEF3C7"));
-        heading->setFirstColumnSpanned(true);
+        heading->setForeground(0, heading_colour);
+        heading->setBackground(0, heading_background);
+        heading->setBackground(1, heading_background);
+        spanned.push_back(static_cast<int>(items.size()));
+        items.append(heading);
         for (const ShoppingLine& line : group.lines) {
-            auto* item = new QTreeWidgetItem(lines_, {qt(line.text()), joined_titles(line.recipes)});
+            const QString sources = joined_titles(line.recipes);
+            auto* item = new QTreeWidgetItem({qt(line.text()), sources});
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setData(0, KEY_ROLE, qt(line.key));
-            item->setForeground(1, QColor("#6B7280"));
+            item->setForeground(1, source_colour);
+            item->setToolTip(1, sources);
             const bool ticked = state_.ticked.count(line.key) > 0;
             item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-            QFont font = lines_->font();
-            font.setStrikeOut(ticked);
-            item->setFont(0, font);
-            if (ticked) item->setForeground(0, QColor("#9CA3AF"));
-            if (!ticked) ++to_buy;
+            show_tick(item, line_font, ticked);
+            items.append(item);
         }
     }
     if (state_.list.entries().empty()) {
         auto* empty = new QTreeWidgetItem(
-            lines_,
             {QStringLiteral("La liste est vide : ouvre une recette, puis « Ajouter à ma liste de courses » "
                             "(Ctrl+L) sur sa liste de courses.")});
         empty->setFlags(Qt::ItemIsEnabled);
-        empty->setFirstColumnSpanned(true);
-        empty->setForeground(0, QColor("#6B7280"));
+        empty->setForeground(0, source_colour);
+        spanned.push_back(static_cast<int>(items.size()));
+        items.append(empty);
+    }
+    lines_->addTopLevelItems(items);
+    for (int row : spanned) lines_->topLevelItem(row)->setFirstColumnSpanned(true);
+    show_summary();
+    filling_ = false;
+}
+
+void ShoppingListWindow::show_summary() {
+    std::size_t to_buy = 0;
+    for (const AisleGroup& group : state_.groups) {
+        for (const ShoppingLine& line : group.lines) to_buy += state_.ticked.count(line.key) == 0;
     }
     summary_->setText(recipe_count_text(state_.list.entries().size()) + QStringLiteral(" · ") +
                       line_count_text(to_buy));
-    filling_ = false;
 }
 
 void ShoppingListWindow::tick_changed(QTreeWidgetItem* item) {
@@ -291,7 +319,12 @@ void ShoppingListWindow::tick_changed(QTreeWidgetItem* item) {
     } else {
         state_.ticked.erase(key.toStdString());
     }
-    fill();
+    // The item is restyled in place: this runs inside the view's own handling of the click, so the
+    // tree must not be rebuilt under it.
+    filling_ = true;
+    show_tick(item, lines_->font(), ticked);
+    filling_ = false;
+    show_summary();
 }
 
 void ShoppingListWindow::remove_selected_recipe() {

@@ -54,6 +54,7 @@ public:
 private:
     void reload();
     void fill();
+    void show_summary();
     void tick_changed(QTreeWidgetItem* item);
     void paint_pages(QPrinter& printer);
     // Runs one write of the store; a failure is told to the cook and the list read again.

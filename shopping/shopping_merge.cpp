@@ -292,15 +292,53 @@ std::string ShoppingLine::text() const {
 }
 
 std::vector<ShoppingLine> merge_shopping(std::span<const ShoppingSource> sources) {
-    Merger merger;
+    std::vector<std::vector<ShoppingLine>> each;
+    each.reserve(sources.size());
     for (const ShoppingSource& source : sources) {
+        Merger merger;
         for (const IngredientItem& item : parse_ingredient_text(source.ingredients)) {
             // Water from the tap, at whatever temperature, is not shopped for.
             if (item.understood && food_key(item.food) == "eau") continue;
             merger.take(item, source.title);
         }
+        each.push_back(std::move(merger.lines));
     }
-    return std::move(merger.lines);
+    if (each.size() == 1) return std::move(each.front());
+    return combine_shopping(each);
+}
+
+std::vector<ShoppingLine> combine_shopping(std::span<const std::vector<ShoppingLine>> per_recipe) {
+    std::vector<ShoppingLine> lines;
+    std::unordered_map<std::string_view, std::size_t> by_key;
+    std::size_t total = 0;
+    for (const std::vector<ShoppingLine>& recipe : per_recipe) total += recipe.size();
+    // The keys are views into the lines: no reallocation may move them.
+    lines.reserve(total);
+    by_key.reserve(total);
+    const auto has_count = [](const ShoppingLine& line) {
+        return std::any_of(line.amounts.begin(), line.amounts.end(),
+                           [](const ShoppingAmount& a) { return a.kind == UnitKind::None; });
+    };
+    for (const std::vector<ShoppingLine>& recipe : per_recipe) {
+        for (const ShoppingLine& line : recipe) {
+            const auto found = by_key.find(line.key);
+            if (found == by_key.end()) {
+                lines.push_back(line);
+                by_key.emplace(lines.back().key, lines.size() - 1);
+                continue;
+            }
+            ShoppingLine& into = lines[found->second];
+            for (const std::string& title : line.recipes) {
+                if (std::find(into.recipes.begin(), into.recipes.end(), title) == into.recipes.end()) {
+                    into.recipes.push_back(title);
+                }
+            }
+            // The first count met names the food, as it does item by item.
+            if (!is_egg_line(into) && !has_count(into) && has_count(line)) into.food = line.food;
+            for (const ShoppingAmount& a : line.amounts) Merger::add(into, a.unit, a.kind, a.low, a.high);
+        }
+    }
+    return lines;
 }
 
 void ShoppingList::set_recipe(const Recipe& recipe, double wanted) {

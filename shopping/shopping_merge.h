@@ -74,6 +74,11 @@ std::string food_key(std::string_view food);
 // The merged list, in the order each food is first met.
 std::vector<ShoppingLine> merge_shopping(std::span<const ShoppingSource> sources);
 
+// The lines of several recipes, each merged alone by merge_shopping, put together into the lines
+// that merge_shopping of all of them gives: the same lines, amounts, spellings and order. The list
+// keeps each recipe's own lines, so that adding one recipe merges only that one anew.
+std::vector<ShoppingLine> combine_shopping(std::span<const std::vector<ShoppingLine>> per_recipe);
+
 // The text of one amount: "1,2 kg", "25 cl", "3 c. à soupe", "2 gousses", "2 à 3" (a count).
 std::string amount_text(const ShoppingAmount& amount);
 

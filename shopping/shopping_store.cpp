@@ -1,6 +1,7 @@
 #include "shopping/shopping_store.h"
 
 #include <cmath>
+#include <vector>
 
 namespace cuivrelle {
 
@@ -33,6 +34,18 @@ void ShoppingStore::add_all(const std::vector<std::pair<Recipe, double>>& recipe
     transaction.commit();
 }
 
+const std::vector<ShoppingLine>& ShoppingStore::lines_of(const Recipe& recipe, double wanted) {
+    Merged& merged = merged_[recipe.id.value_or(0)];
+    const bool same = merged.title == recipe.title && merged.ingredients == recipe.ingredients &&
+                      merged.base == recipe.base_amount && merged.wanted == wanted && !merged.lines.empty();
+    if (!same) {
+        ShoppingList alone;
+        alone.set_recipe(recipe, wanted);
+        merged = {recipe.title, recipe.ingredients, recipe.base_amount, wanted, alone.lines()};
+    }
+    return merged.lines;
+}
+
 // The writes of one add, inside the caller's transaction.
 void ShoppingStore::put(const Recipe& recipe, double wanted, Again again) {
     if (!recipe.id) return;
@@ -62,10 +75,8 @@ void ShoppingStore::put(const Recipe& recipe, double wanted, Again again) {
         }
     }
     // What the recipe brings is not in the basket yet.
-    ShoppingList alone;
-    alone.set_recipe(recipe, amount);
     SQLite::Statement untick = store_.statement("DELETE FROM shopping_ticks WHERE line_key=?");
-    for (const ShoppingLine& line : alone.lines()) {
+    for (const ShoppingLine& line : lines_of(recipe, amount)) {
         untick.bind(1, line.key);
         untick.exec();
         untick.reset();
@@ -100,16 +111,27 @@ void ShoppingStore::set_ticked(const std::string& line_key, bool ticked) {
 ShoppingState ShoppingStore::load() {
     ShoppingState state;
     std::vector<std::int64_t> gone_ids;
-    for (const ListedRecipe& listed : recipes()) {
-        std::optional<Recipe> recipe = store_.read_row(listed.recipe_id);
-        if (!recipe) {
-            state.gone.push_back(listed.title);
-            gone_ids.push_back(listed.recipe_id);
-            continue;
+    std::vector<std::vector<ShoppingLine>> each;
+    {
+        // The recipes' whole rows in record order, then the list's own columns; no row for a
+        // recipe deleted since.
+        SQLite::Statement rows = store_.statement(
+            "SELECT r.id,r.title,r.country,r.region,r.category,r.type,r.difficulty,r.time,r.servings,"
+            "r.yield_type,r.base_amount,r.target_unit,r.piece_count,r.keywords,r.ingredients,r.steps,r.tips,"
+            "r.shopping,s.recipe_id,s.title,s.wanted FROM shopping_recipes s LEFT JOIN recipes r "
+            "ON r.id=s.recipe_id ORDER BY s.position");
+        while (rows.executeStep()) {
+            if (rows.getColumn(0).isNull()) {
+                gone_ids.push_back(rows.getColumn(18).getInt64());
+                state.gone.push_back(rows.getColumn(19).getString());
+                continue;
+            }
+            const Recipe recipe = RecipeDB::row_to_dict(rows);
+            state.list.set_recipe(recipe, rows.getColumn(20).getDouble());
+            each.push_back(lines_of(recipe, state.list.entries().back().wanted));
         }
-        state.list.set_recipe(*recipe, listed.wanted);
     }
-    state.groups = group_by_aisle(state.list.lines());
+    state.groups = group_by_aisle(combine_shopping(each));
 
     std::set<std::string> keys;
     for (const AisleGroup& group : state.groups) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,19 @@ public:
 private:
     void put(const Recipe& recipe, double wanted, Again again);
 
+    // One recipe's own merged lines at one amount, kept until its text or amount changes: adding a
+    // recipe to a long list merges only that recipe anew.
+    struct Merged {
+        std::string title;
+        std::string ingredients;
+        double base = 0;
+        double wanted = 0;
+        std::vector<ShoppingLine> lines;
+    };
+    const std::vector<ShoppingLine>& lines_of(const Recipe& recipe, double wanted);
+
     RecipeDB& store_;
+    std::unordered_map<std::int64_t, Merged> merged_;
 };
 
 }  // namespace cuivrelle
