@@ -60,21 +60,21 @@ std::u32string page_foot(std::size_t page, std::size_t pages) {
 
 }  // namespace
 
-std::vector<std::u32string> cut_line(std::u32string_view line) {
+std::vector<std::u32string> cut_line(std::u32string_view line, std::size_t length) {
     std::vector<std::u32string> pieces;
-    while (line.size() > LINE_LENGTH) {
+    while (line.size() > length) {
         // The cut goes where a run of spaces starts, so that no piece ends with a space; a space
         // just after the 88th character still ends a piece of exactly 88.
         std::size_t cut = 0;
-        for (std::size_t i = LINE_LENGTH; i >= 1; --i) {
+        for (std::size_t i = length; i >= 1; --i) {
             if (line[i] == U' ' && line[i - 1] != U' ') {
                 cut = i;
                 break;
             }
         }
         if (cut == 0) {
-            pieces.emplace_back(line.substr(0, LINE_LENGTH));
-            line.remove_prefix(LINE_LENGTH);
+            pieces.emplace_back(line.substr(0, length));
+            line.remove_prefix(length);
             continue;
         }
         pieces.emplace_back(line.substr(0, cut));

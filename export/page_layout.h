@@ -26,10 +26,20 @@ constexpr int FOOT_BASELINE = 40;
 constexpr int TEXT_SIZE = 12;
 constexpr int FOOT_SIZE = 9;
 
+// A page of two columns (a shopping list): the second starts at this distance from the page's
+// left edge, and a line of either holds at most COLUMN_LENGTH characters.
+constexpr int SECOND_COLUMN_X = 310;
+constexpr std::size_t COLUMN_LENGTH = 38;
+
 struct LaidOutPage {
     std::vector<std::u32string> lines;
     // "Page n / N" when the document has more than one page, otherwise empty.
     std::u32string foot;
+    // The lines of a second column, the first of them level with line `second_from` of `lines`;
+    // from that line on, the lines of the first column end before the second column. Empty for a
+    // page of one column.
+    std::vector<std::u32string> second;
+    std::size_t second_from = 0;
 };
 
 // The lines of the document: the text split at every line boundary (LF, CR, CR LF, VT, FF, U+001C
@@ -37,10 +47,10 @@ struct LaidOutPage {
 // spaces, and every line longer than LINE_LENGTH cut between words.
 std::vector<std::u32string> pdf_lines(std::string_view text);
 
-// A line longer than LINE_LENGTH cut into pieces: each piece ends at the last space within
-// LINE_LENGTH characters, the spaces at a cut go to neither piece, and a word longer than a whole
-// line is cut at LINE_LENGTH.
-std::vector<std::u32string> cut_line(std::u32string_view line);
+// A line longer than `length` cut into pieces: each piece ends at the last space within `length`
+// characters, the spaces at a cut go to neither piece, and a word longer than a whole line is cut
+// at `length`.
+std::vector<std::u32string> cut_line(std::u32string_view line, std::size_t length = LINE_LENGTH);
 
 // A section heading: a line written wholly in capitals, as the export text writes "INGRÉDIENTS",
 // "MÉTHODE", "CONSEILS" and "LISTE COURSES" (at least two letters and no lower-case one).

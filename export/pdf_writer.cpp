@@ -90,21 +90,30 @@ int helvetica_width(std::string_view bytes) {
 // a point.
 constexpr int LINE_ROOM = (PAGE_WIDTH - 2 * LEFT_MARGIN) * 1000;
 
-std::string content_stream(const LaidOutPage& page) {
-    std::string text = "BT\n/F1 ";
+// The room of a column of a page of two: the first ends a little before the second starts.
+constexpr int FIRST_COLUMN_ROOM = (SECOND_COLUMN_X - LEFT_MARGIN - 10) * 1000;
+constexpr int SECOND_COLUMN_ROOM = (PAGE_WIDTH - LEFT_MARGIN - SECOND_COLUMN_X) * 1000;
+
+// One column's text object: its lines one under the other from (x, y), each in `room(k)`.
+template <typename Room>
+void append_column(std::string& text, const std::vector<std::u32string>& lines, std::size_t x, std::size_t y,
+                   Room room) {
+    text += "BT\n/F1 ";
     append_number(text, TEXT_SIZE);
     text += " Tf\n";
-    append_number(text, LEFT_MARGIN);
+    append_number(text, x);
     text += ' ';
-    append_number(text, PAGE_HEIGHT - TOP_TO_FIRST_BASELINE);
+    append_number(text, y);
     text += " Td\n";
-    for (const std::u32string& line : page.lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::u32string& line = lines[k];
         // A line of wide letters (capitals, "m", "W") can be wider than the page: it is narrowed
         // to fit, rather than cut off at the page's edge.
         const int width = helvetica_width(encode_winansi(line)) * TEXT_SIZE;
-        const bool narrowed = width > LINE_ROOM;
+        const int line_room = room(k);
+        const bool narrowed = width > line_room;
         if (narrowed) {
-            append_number(text, static_cast<std::size_t>(static_cast<long long>(LINE_ROOM) * 100 / width));
+            append_number(text, static_cast<std::size_t>(static_cast<long long>(line_room) * 100 / width));
             text += " Tz\n";
         }
         text += '(';
@@ -116,6 +125,20 @@ std::string content_stream(const LaidOutPage& page) {
         text += " Td\n";
     }
     text += "ET";
+}
+
+std::string content_stream(const LaidOutPage& page) {
+    std::string text;
+    const bool two = !page.second.empty();
+    append_column(text, page.lines, LEFT_MARGIN, PAGE_HEIGHT - TOP_TO_FIRST_BASELINE, [&](std::size_t k) {
+        return two && k >= page.second_from ? FIRST_COLUMN_ROOM : LINE_ROOM;
+    });
+    if (two) {
+        text += '\n';
+        append_column(text, page.second, SECOND_COLUMN_X,
+                      PAGE_HEIGHT - TOP_TO_FIRST_BASELINE - page.second_from * LINE_STEP,
+                      [](std::size_t) { return SECOND_COLUMN_ROOM; });
+    }
 
     if (!page.foot.empty()) {
         // The page number stands centred under the text, in a text object of its own so that it

@@ -72,9 +72,19 @@ PrintOutcome print_pages(QPrinter& printer, const std::vector<LaidOutPage>& page
         if (!first && !printer.newPage()) break;
         first = false;
         painter.setFont(text_font);
-        for (std::size_t k = 0; k < pages[n].lines.size(); ++k) {
+        const LaidOutPage& page = pages[n];
+        const bool two = !page.second.empty();
+        const double second_left = SECOND_COLUMN_X * unit_x;
+        for (std::size_t k = 0; k < page.lines.size(); ++k) {
             const double y = (TOP_TO_FIRST_BASELINE + static_cast<double>(k) * LINE_STEP) * unit_y;
-            draw_line(painter, text_metrics, left, y, room, shown(pages[n].lines[k]));
+            const double line_room = two && k >= page.second_from ? second_left - left - 10 * unit_x : room;
+            draw_line(painter, text_metrics, left, y, line_room, shown(page.lines[k]));
+        }
+        for (std::size_t k = 0; k < page.second.size(); ++k) {
+            const double y =
+                (TOP_TO_FIRST_BASELINE + static_cast<double>(page.second_from + k) * LINE_STEP) * unit_y;
+            draw_line(painter, text_metrics, second_left, y, paper.width() - left - second_left,
+                      shown(page.second[k]));
         }
         if (!pages[n].foot.empty()) {
             painter.setFont(foot_font);

@@ -21,18 +21,24 @@ std::u32string upper_french(std::string_view text) {
     return decode_utf8(out);
 }
 
-// Lines of one paragraph, cut between words; the pieces after the first indented by `indent`.
-void add_cut(std::vector<std::u32string>& out, std::u32string_view line, std::u32string_view indent) {
+// Lines of one paragraph, cut between words at `length`; the pieces after the first indented.
+void add_cut(std::vector<std::u32string>& out, std::u32string_view line, std::size_t length) {
+    const std::u32string indent = U"  ";
     bool first = true;
-    for (std::u32string piece : cut_line(line)) {
-        if (!first) {
-            // The indented piece may need cutting again.
-            for (std::u32string& again : cut_line(std::u32string(indent) + piece))
-                out.push_back(std::move(again));
-        } else {
+    std::u32string rest;
+    for (std::u32string piece : cut_line(line, length)) {
+        if (first) {
             out.push_back(std::move(piece));
+            first = false;
+            continue;
         }
-        first = false;
+        // The pieces after the first are cut again once indented, so that none passes `length`.
+        rest += rest.empty() ? piece : U" " + piece;
+    }
+    if (!rest.empty()) {
+        for (std::u32string& piece : cut_line(indent + rest, length)) {
+            out.push_back(piece.starts_with(indent) ? std::move(piece) : indent + piece);
+        }
     }
 }
 
@@ -42,30 +48,49 @@ struct Block {
     std::vector<std::u32string> lines;
 };
 
+struct Column {
+    std::vector<std::u32string> lines;
+    std::size_t capacity = 0;
+};
+
+// The aisles poured into columns, two to a page, the first two under the list's head.
 std::vector<LaidOutPage> paginate(const std::vector<std::u32string>& head, const std::vector<Block>& blocks,
                                   bool blank_between) {
-    std::vector<LaidOutPage> pages(1);
-    const auto room = [&] { return LINES_PER_PAGE - pages.back().lines.size(); };
-    const auto new_page = [&] { pages.emplace_back(); };
-    for (const std::u32string& line : head) {
-        if (room() == 0) new_page();
-        pages.back().lines.push_back(line);
-    }
+    const std::size_t head_rows = head.size() + 1;  // and a blank line under it
+    std::vector<Column> columns;
+    const auto new_column = [&] {
+        columns.push_back({{}, columns.size() < 2 ? LINES_PER_PAGE - head_rows : LINES_PER_PAGE});
+    };
+    new_column();
+    const auto room = [&] { return columns.back().capacity - columns.back().lines.size(); };
     for (const Block& block : blocks) {
-        const bool blank = blank_between && !pages.back().lines.empty();
+        const bool blank = blank_between && !columns.back().lines.empty();
         const std::size_t needed = block.lines.size() + 1 + (blank ? 1 : 0);
-        if (needed > room() && block.lines.size() + 1 <= LINES_PER_PAGE) new_page();
-        // A heading with at least one of its lines, else the next page.
-        if (room() < (blank ? 3u : 2u)) new_page();
-        if (blank_between && !pages.back().lines.empty()) pages.back().lines.emplace_back();
-        pages.back().lines.push_back(block.heading);
-        for (std::size_t k = 0; k < block.lines.size(); ++k) {
+        // An aisle that fits a column is never split; a heading comes with at least one line.
+        if (needed > room() && block.lines.size() + 1 <= LINES_PER_PAGE - head_rows) new_column();
+        if (room() < (blank_between && !columns.back().lines.empty() ? 3u : 2u)) new_column();
+        if (blank_between && !columns.back().lines.empty()) columns.back().lines.emplace_back();
+        columns.back().lines.push_back(block.heading);
+        for (const std::u32string& line : block.lines) {
             if (room() == 0) {
-                new_page();
-                pages.back().lines.push_back(block.heading + U" (SUITE)");
+                new_column();
+                columns.back().lines.push_back(block.heading + U" (SUITE)");
             }
-            pages.back().lines.push_back(block.lines[k]);
+            columns.back().lines.push_back(line);
         }
+    }
+
+    std::vector<LaidOutPage> pages;
+    for (std::size_t c = 0; c < columns.size(); c += 2) {
+        LaidOutPage page;
+        if (c == 0) {
+            page.lines = head;
+            page.lines.emplace_back();
+            page.second_from = head_rows;
+        }
+        page.lines.insert(page.lines.end(), columns[c].lines.begin(), columns[c].lines.end());
+        if (c + 1 < columns.size()) page.second = columns[c + 1].lines;
+        pages.push_back(std::move(page));
     }
     if (pages.size() > 1) {
         for (std::size_t n = 0; n < pages.size(); ++n) {
@@ -89,7 +114,7 @@ std::vector<LaidOutPage> shopping_pages(const ShoppingState& state) {
                 entry.recipe.title + " (" + yield_amount_text(entry.recipe.target_unit, entry.wanted) + ")";
             first = false;
         }
-        add_cut(head, decode_utf8(for_whom), U"  ");
+        add_cut(head, decode_utf8(for_whom), LINE_LENGTH);
     }
 
     std::vector<Block> blocks;
@@ -97,13 +122,16 @@ std::vector<LaidOutPage> shopping_pages(const ShoppingState& state) {
         Block block{upper_french(aisle_name(group.aisle)), {}};
         for (const ShoppingLine& line : group.lines) {
             if (state.ticked.count(line.key)) continue;
-            add_cut(block.lines, decode_utf8("• " + line.text()), U"  ");
+            add_cut(block.lines, decode_utf8("• " + line.text()), COLUMN_LENGTH);
         }
         if (!block.lines.empty()) blocks.push_back(std::move(block));
     }
     if (blocks.empty()) {
         head.emplace_back();
         head.push_back(state.list.entries().empty() ? U"La liste est vide." : U"Tout est dans le panier.");
+        LaidOutPage page;
+        page.lines = head;
+        return {page};
     }
 
     std::vector<LaidOutPage> spaced = paginate(head, blocks, true);

@@ -9,13 +9,14 @@
 
 namespace cuivrelle {
 
-// The title "MA LISTE DE COURSES", the recipes it is for with their amounts, then each aisle as a
+// The title "MA LISTE DE COURSES" and the recipes it is for with their amounts across the page,
+// then the aisles in two columns, the first column then the second, page after page: each aisle a
 // heading in capitals followed by its lines ("• 3 oignons"), ticked lines left out and so every
-// aisle left without a line. An aisle is never split when it fits on a page, and a heading never
-// ends a page; an aisle longer than a page goes on under its heading marked "(SUITE)". The blank
-// lines between aisles are dropped when that is what makes the list fit on one page. Lines longer
-// than LINE_LENGTH are cut between words, the rest indented. "Page n / N" at the foot of a list of
-// several pages.
+// aisle left without a line. An aisle is never split when it fits in a column, and a heading never
+// ends a column; an aisle longer than a column goes on under its heading marked "(SUITE)". The
+// blank lines between aisles are dropped when that is what makes the list fit on one page. Lines
+// are cut between words (at LINE_LENGTH across the page, COLUMN_LENGTH in a column), the pieces
+// after the first indented. "Page n / N" at the foot of a list of several pages.
 std::vector<LaidOutPage> shopping_pages(const ShoppingState& state);
 
 }  // namespace cuivrelle

@@ -74,50 +74,82 @@ TEST(ShoppingPages, ASmallListIsOnePageOfAislesInCapitals) {
                                }));  // the ticked cheese is bought, and its aisle with it
 }
 
-TEST(ShoppingPages, AislesAreKeptWholeAndHeadingsNeverEndAPage) {
-    // Four aisles of 15 lines: 16 lines each with its heading, never split since each fits a page.
-    const ShoppingState state =
-        state_of(foods("navet", 15) + foods("saucisse", 15) + foods("yaourt", 15) + foods("biscotte", 15));
-    const std::vector<LaidOutPage> pages = shopping_pages(state);
-    ASSERT_GE(pages.size(), 2u);
-    std::size_t headings = 0;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        const std::vector<std::string> lines = texts(pages[p]);
-        EXPECT_LE(lines.size(), LINES_PER_PAGE);
-        EXPECT_EQ(encode_utf8(pages[p].foot),
-                  "Page " + std::to_string(p + 1) + " / " + std::to_string(pages.size()));
-        EXPECT_FALSE(is_heading(lines.back())) << "page " << p + 1 << " ends with " << lines.back();
-        EXPECT_FALSE(lines.front().empty());
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (!is_heading(lines[k])) continue;
-            ++headings;
-            // The heading's 15 lines follow it on the same page.
-            ASSERT_GE(lines.size(), k + 16) << lines[k] << " split on page " << p + 1;
-            for (std::size_t j = k + 1; j <= k + 15; ++j) EXPECT_TRUE(lines[j].starts_with("• ")) << lines[j];
+// The columns of the pages in reading order, the list's head left out.
+std::vector<std::vector<std::string>> columns_of(const std::vector<LaidOutPage>& pages) {
+    std::vector<std::vector<std::string>> out;
+    for (const LaidOutPage& page : pages) {
+        const std::vector<std::string> lines = texts(page);
+        out.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(page.second_from), lines.end());
+        if (!page.second.empty()) {
+            out.emplace_back();
+            for (const std::u32string& line : page.second) out.back().push_back(encode_utf8(line));
         }
     }
-    EXPECT_EQ(headings, 4u);
+    return out;
+}
+
+TEST(ShoppingPages, AislesAreKeptWholeInTwoColumnsAndHeadingsNeverEndAColumn) {
+    // Aisles of 15 lines (two of the foods may share one): 16 rows each with its heading, never
+    // split, since each fits a column.
+    const ShoppingState state = state_of(foods("navet", 15) + foods("saucisse", 15) + foods("saumon", 15) +
+                                         foods("yaourt", 15) + foods("comté", 15) + foods("biscotte", 15));
+    const std::vector<LaidOutPage> pages = shopping_pages(state);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].second_from, 3u);  // under the title, the recipes and a blank line
+    EXPECT_FALSE(pages[0].second.empty());
+    std::size_t headings = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(encode_utf8(pages[p].foot), "Page " + std::to_string(p + 1) + " / 2");
+        EXPECT_LE(pages[p].lines.size(), LINES_PER_PAGE);
+        EXPECT_LE(pages[p].second_from + pages[p].second.size(), LINES_PER_PAGE);
+    }
+    for (const std::vector<std::string>& column : columns_of(pages)) {
+        if (column.empty()) continue;
+        EXPECT_FALSE(is_heading(column.back())) << column.back();
+        EXPECT_FALSE(column.front().empty());
+        for (std::size_t k = 0; k < column.size(); ++k) {
+            EXPECT_LE(decode_utf8(column[k]).size(), COLUMN_LENGTH);
+            if (!is_heading(column[k])) continue;
+            ++headings;
+            ASSERT_GE(column.size(), k + 16) << column[k] << " split";
+            for (std::size_t j = k + 1; j <= k + 15; ++j)
+                EXPECT_TRUE(column[j].starts_with("• ")) << column[j];
+        }
+    }
+    EXPECT_EQ(headings, state.groups.size());
+    EXPECT_GE(headings, 5u);
 }
 
 TEST(ShoppingPages, BlankLinesGoWhenThatMakesTheListFitOnePage) {
-    // 2 head lines + 8 aisles of 4 lines: 42 lines without the blank lines, 50 with them.
-    const std::string list = foods("navet", 4) + foods("saucisse", 4) + foods("saumon", 4) +
-                             foods("yaourt", 4) + foods("comté", 4) + foods("baguette", 4) + foods("riz", 4) +
-                             foods("chocolat", 4);
+    // Columns of 39 rows on the first page: 19 + 20 rows fill the first without the blank line
+    // between them, and the 39 of the third aisle the second.
+    const std::string list = foods("navet", 18) + foods("saucisse", 19) + foods("yaourt", 38);
     const std::vector<LaidOutPage> pages = shopping_pages(state_of(list));
     ASSERT_EQ(pages.size(), 1u);
-    for (const std::string& line : texts(pages[0])) EXPECT_FALSE(line.empty());
+    for (const std::vector<std::string>& column : columns_of(pages)) {
+        for (const std::string& line : column) EXPECT_FALSE(line.empty());
+    }
+    // With room to spare, the blank lines stay.
+    const std::vector<LaidOutPage> spaced = shopping_pages(state_of(foods("navet", 3) + foods("yaourt", 3)));
+    ASSERT_EQ(spaced.size(), 1u);
+    EXPECT_EQ(texts(spaced[0]).at(7), "");
 }
 
-TEST(ShoppingPages, AnAisleLongerThanAPageGoesOnUnderItsHeading) {
-    const std::vector<LaidOutPage> pages = shopping_pages(state_of(foods("navet", 60)));
+TEST(ShoppingPages, AnAisleLongerThanAColumnGoesOnUnderItsHeading) {
+    const std::vector<LaidOutPage> pages = shopping_pages(state_of(foods("navet", 100)));
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(texts(pages[1]).front(), "FRUITS ET LÉGUMES (SUITE)");
+    const std::vector<std::vector<std::string>> columns = columns_of(pages);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].front(), "FRUITS ET LÉGUMES");
+    EXPECT_EQ(columns[1].front(), "FRUITS ET LÉGUMES (SUITE)");
+    EXPECT_EQ(columns[2].front(), "FRUITS ET LÉGUMES (SUITE)");
+    EXPECT_EQ(columns[0].size(), LINES_PER_PAGE - 3);
+    EXPECT_EQ(columns[1].size(), LINES_PER_PAGE - 3);
     std::size_t items = 0;
-    for (const LaidOutPage& page : pages) {
-        for (const std::string& line : texts(page)) items += line.starts_with("• ");
+    for (const std::vector<std::string>& column : columns) {
+        for (const std::string& line : column) items += line.starts_with("• ");
     }
-    EXPECT_EQ(items, 60u);
+    EXPECT_EQ(items, 100u);
 }
 
 TEST(ShoppingPages, LongLinesAreCutBetweenWordsAndAnEmptyListSaysSo) {
@@ -126,14 +158,19 @@ TEST(ShoppingPages, LongLinesAreCutBetweenWordsAndAnEmptyListSaysSo) {
         "avant la rosée et lavés deux fois";
     const std::vector<LaidOutPage> pages = shopping_pages(state_of("500 g " + long_food));
     const std::vector<std::string> lines = texts(pages[0]);
-    ASSERT_GE(lines.size(), 5u);
-    const std::string first = lines[4];
-    const std::string second = lines[5];
-    EXPECT_TRUE(first.starts_with("• 500 g haricots verts"));
-    EXPECT_TRUE(second.starts_with("  ")) << second;
-    EXPECT_NE(first.back(), ' ');
-    // Nothing lost at the cut: the two pieces are the line, one space between them.
-    EXPECT_EQ(first.substr(std::string("• ").size()) + " " + second.substr(2), "500 g " + long_food);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_TRUE(is_heading(lines[3])) << lines[3];
+    EXPECT_TRUE(lines[4].starts_with("• 500 g haricots verts"));
+    // Nothing lost at the cuts: the pieces are the line, one space between them.
+    std::string joined = lines[4].substr(std::string("• ").size());
+    for (std::size_t k = 5; k < lines.size(); ++k) {
+        EXPECT_TRUE(lines[k].starts_with("  ")) << lines[k];
+        EXPECT_NE(lines[k][2], ' ');
+        EXPECT_NE(lines[k].back(), ' ');
+        EXPECT_LE(decode_utf8(lines[k]).size(), COLUMN_LENGTH);
+        joined += " " + lines[k].substr(2);
+    }
+    EXPECT_EQ(joined, "500 g " + long_food);
 
     EXPECT_EQ(texts(shopping_pages(ShoppingState{})[0]),
               (std::vector<std::string>{"MA LISTE DE COURSES", "", "La liste est vide."}));
