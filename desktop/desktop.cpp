@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -58,6 +60,14 @@ int SystemDesktop::choose(QWidget* parent, const QString& title, const QString& 
         if (box.clickedButton() == buttons[k]) return static_cast<int>(k);
     }
     return -1;
+}
+
+std::optional<QString> SystemDesktop::ask_text(QWidget* parent, const QString& title, const QString& label,
+                                               const QString& initial) {
+    bool accepted = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &accepted);
+    if (!accepted) return std::nullopt;
+    return text;
 }
 
 bool SystemDesktop::open_folder(const QString& path) {

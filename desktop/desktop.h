@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -30,6 +31,9 @@ public:
     // index of the chosen one, or -1 for "Annuler" and a closed box.
     virtual int choose(QWidget* parent, const QString& title, const QString& text,
                        const QStringList& choices) = 0;
+    // A line of text asked for, starting from `initial`: what the cook typed, or none when cancelled.
+    virtual std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
+                                            const QString& initial) = 0;
     // Shows a folder in the file manager; false when the desktop refuses.
     virtual bool open_folder(const QString& path) = 0;
     // Opens an address (or a local path) in the web browser; false when the desktop refuses.
@@ -52,6 +56,8 @@ public:
     bool confirm(QWidget* parent, const QString& title, const QString& text) override;
     int choose(QWidget* parent, const QString& title, const QString& text,
                const QStringList& choices) override;
+    std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
+                                    const QString& initial) override;
     bool open_folder(const QString& path) override;
     bool open_url(const QUrl& url) override;
     bool print_setup(QWidget* parent, QPrinter& printer) override;

@@ -3,6 +3,9 @@
 #include "sheets/mould_proposal.h"
 #include "sheets/number_format.h"
 
+#include <cmath>
+#include <vector>
+
 namespace cuivrelle {
 
 namespace {
@@ -128,6 +131,50 @@ std::string welcome_text() {
            "\u2022 Flan pâtissier\n"
            "\n"
            "Aucune recette n'est affichée par défaut : le logiciel attend votre recherche.";
+}
+
+namespace {
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string> ingredient_line_shown(const Recipe& r,
+                                                 const std::optional<QuantityScaling>& scaling,
+                                                 std::string_view shown) {
+    const std::string scaled =
+        scaling ? scale_ingredients_text(r.ingredients, scaling->factor) : r.ingredients;
+    const std::vector<std::string_view> own = lines_of(r.ingredients);
+    const std::vector<std::string_view> on_sheet = lines_of(scaled);
+    const std::string_view wanted = trimmed(shown);
+    if (wanted.empty() || own.size() != on_sheet.size()) return std::nullopt;
+    for (std::size_t k = 0; k < on_sheet.size(); ++k) {
+        if (trimmed(on_sheet[k]) == wanted) return std::string(own[k]);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> wanted_from_what_you_have(const Recipe& r, std::string_view ingredient_line,
+                                                     std::string_view have) {
+    const std::optional<QuantityScaling> scaling = scaling_from_what_you_have(r, ingredient_line, have);
+    if (!scaling || !std::isfinite(scaling->wanted) || scaling->wanted <= 0) return std::nullopt;
+    // Two decimals say any amount a cook can weigh; the sheets then scale by exactly that.
+    return format_number_fr(std::round(scaling->wanted * 100) / 100);
 }
 
 }  // namespace cuivrelle

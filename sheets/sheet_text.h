@@ -2,6 +2,7 @@
 // The three text sheets of a recipe, exactly as the panes show them (no final line feed).
 
 #include <string>
+#include <string_view>
 
 #include <optional>
 
@@ -37,5 +38,18 @@ std::string initial_quantity_text(const Recipe& r);
 
 // The 13 lines the three text tabs show while the window waits for a search.
 std::string welcome_text();
+
+// The recipe's own ingredient line that a line of its sheet shows at `scaling` (the line as the
+// sheet wrote it, scaled or not), found by its place among the ingredient lines; none when the
+// text is not one of them (a heading, the recalculation line, a step).
+std::optional<std::string> ingredient_line_shown(const Recipe& r,
+                                                 const std::optional<QuantityScaling>& scaling,
+                                                 std::string_view shown);
+
+// The wanted quantity that scales the recipe to what the cook has of one ingredient ("140 g" of
+// "250 g farine"), written as the wanted-quantity field takes it ("3,36"); none when the amount is
+// not understood or cannot be compared with the line's.
+std::optional<std::string> wanted_from_what_you_have(const Recipe& r, std::string_view ingredient_line,
+                                                     std::string_view have);
 
 }  // namespace cuivrelle

@@ -17,6 +17,7 @@
 #include "photos/picture_card_view.h"
 #include "recipes/own_recipes.h"
 #include "sheets/read_failure_text.h"
+#include "sheets/sheet_text.h"
 #include "shopping/shopping_list_window.h"
 #include "ui/keyboard_paths.h"
 #include "ui/recipe_sheets.h"
@@ -224,6 +225,7 @@ void App::connect_parts() {
     connect(editor_, &RecipeEditor::recipe_written, shopping_, &ShoppingListWindow::refresh_if_shown);
     connect(editor_, &RecipeEditor::recipe_deleted, shopping_, &ShoppingListWindow::refresh_if_shown);
     connect(sheets_, &RecipeSheets::add_to_shopping_list_requested, this, &App::add_to_shopping_list);
+    connect(sheets_, &RecipeSheets::what_you_have_requested, this, &App::scale_from_what_you_have);
 }
 
 void App::add_to_shopping_list() {
@@ -233,6 +235,32 @@ void App::add_to_shopping_list() {
         return;
     }
     shopping_->add_recipe(*selection_.current(), selection_.scaling());
+}
+
+void App::scale_from_what_you_have(const QString& shown_line) {
+    if (!selection_.current()) return;
+    const Recipe& recipe = *selection_.current();
+    const std::optional<std::string> line =
+        ingredient_line_shown(recipe, selection_.scaling(), shown_line.toStdString());
+    if (!line) return;
+    const QString title = QStringLiteral("Adapter à ce que j'ai");
+    const std::optional<QString> have =
+        desktop_->ask_text(this, title,
+                           QStringLiteral("La recette de base demande « %1 ».\nJ'ai (par exemple 140 g) :")
+                               .arg(QString::fromStdString(*line)),
+                           QString());
+    if (!have || have->trimmed().isEmpty()) return;
+    const std::optional<std::string> wanted = wanted_from_what_you_have(recipe, *line, have->toStdString());
+    if (!wanted) {
+        desktop_->warning(
+            this, title,
+            QStringLiteral("Quantité non comprise : « %1 ». Écris une quantité comparable à « %2 », "
+                           "par exemple 140 g, 0,5 kg ou 3.")
+                .arg(have->trimmed(), QString::fromStdString(*line)));
+        return;
+    }
+    panel_->set_quantity_text(*wanted);
+    show_selected();
 }
 
 void App::show_welcome_screen() {

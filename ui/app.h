@@ -59,6 +59,9 @@ private:
     void show_welcome_screen();
     // The recipe shown, at its scaling, into "Ma liste de courses".
     void add_to_shopping_list();
+    // Asks how much the cook has of the ingredient on that sheet line, and sets the wanted
+    // quantity that makes the recipe of it.
+    void scale_from_what_you_have(const QString& shown_line);
     // A failed read of the store: no rows, no current recipe, the cause in the panes.
     void show_store_read_failure(const std::exception& failure);
 

@@ -2,8 +2,10 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -61,6 +63,12 @@ RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTa
 
     recipe_text_ = make_text(tab_recipe);
     recipe_text_->setObjectName("recipe_text");
+    recipe_text_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(recipe_text_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu* menu = recipe_menu(pos);
+        menu->exec(recipe_text_->viewport()->mapToGlobal(pos));
+        delete menu;
+    });
     steps_text_ = make_text(tab_steps);
     steps_text_->setObjectName("steps_text");
     shop_text_ = make_text(tab_shop);
@@ -78,6 +86,7 @@ RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTa
         "QPushButton#add_to_shopping_list:hover { background: #FBBF24; }"
         "QPushButton#add_to_shopping_list:disabled { background: #374151; color: #9CA3AF; }");
     add_to_list_->setEnabled(false);
+    shown_ingredients_.clear();
     shop_actions->addWidget(add_to_list_);
     static_cast<QVBoxLayout*>(tab_shop->layout())->addLayout(shop_actions);
     connect(add_to_list_, &QPushButton::clicked, this, &RecipeSheets::add_to_shopping_list_requested);
@@ -111,6 +120,27 @@ void RecipeSheets::show_recipe(const Selection& selection) {
     set_pane_text(shop_text_, QString::fromStdString(shopping_sheet_text(recipe, selection.scaling())));
     card_->show(selection.card_input());
     add_to_list_->setEnabled(true);
+    shown_ingredients_.clear();
+    const std::string shown = selection.scaling()
+                                  ? scale_ingredients_text(recipe.ingredients, selection.scaling()->factor)
+                                  : recipe.ingredients;
+    for (const QString& line : QString::fromStdString(shown).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty()) shown_ingredients_ << line.trimmed();
+    }
+}
+
+QMenu* RecipeSheets::recipe_menu(const QPoint& pos) {
+    QMenu* menu = recipe_text_->createStandardContextMenu(pos);
+    const QString line = recipe_text_->cursorForPosition(pos).block().text().trimmed();
+    if (!line.isEmpty() && shown_ingredients_.contains(line)) {
+        auto* have = new QAction(QStringLiteral("J'ai une autre quantité de cet ingrédient…"), menu);
+        have->setObjectName("what_you_have_action");
+        connect(have, &QAction::triggered, this, [this, line] { emit what_you_have_requested(line); });
+        QAction* first = menu->actions().value(0);
+        menu->insertAction(first, have);
+        menu->insertSeparator(first);
+    }
+    return menu;
 }
 
 void RecipeSheets::show_message(const QString& text) {

@@ -7,6 +7,7 @@
 
 #include "photos/photo_lookup.h"
 
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -36,11 +37,19 @@ public:
     // The three text panes, in tab order.
     QList<QPlainTextEdit*> panes() const { return {recipe_text_, steps_text_, shop_text_}; }
 
+    // The recipe sheet's context menu at `pos` (viewport coordinates): the pane's own entries,
+    // and on an ingredient line first "J'ai une autre quantité de cet ingrédient…". The caller
+    // shows and deletes it.
+    QMenu* recipe_menu(const QPoint& pos);
+
 signals:
     // A local file was dropped onto the picture card.
     void photo_dropped(const QString& path);
     // "Ajouter à ma liste de courses" on the shopping tab.
     void add_to_shopping_list_requested();
+    // "J'ai une autre quantité de cet ingrédient…" in the recipe sheet's menu, on that line of
+    // the ingredients as the sheet shows it.
+    void what_you_have_requested(const QString& shown_line);
 
 private:
     QWidget* tab_picture_ = nullptr;
@@ -50,6 +59,8 @@ private:
     PictureCanvas* canvas_ = nullptr;
     PictureCardView* card_ = nullptr;
     QPushButton* add_to_list_ = nullptr;
+    // The ingredient lines as the recipe sheet shows them (scaled), empty without a recipe.
+    QStringList shown_ingredients_;
 };
 
 }  // namespace cuivrelle

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "desktop/desktop.h"
@@ -52,6 +53,11 @@ public:
         choices_asked.push_back({title, text, choices});
         return choose_answer;
     }
+    std::optional<QString> ask_text(QWidget*, const QString& title, const QString& label,
+                                    const QString& initial) override {
+        texts_asked.push_back({title, label, initial});
+        return text_answer;
+    }
     bool open_folder(const QString& path) override {
         opened_folders.push_back(path);
         return folder_answer;
@@ -92,6 +98,13 @@ public:
     };
     std::vector<Choice> choices_asked;
     int choose_answer = 0;  // the index answered, -1 to cancel
+    struct TextQuestion {
+        QString title;
+        QString label;
+        QString initial;
+    };
+    std::vector<TextQuestion> texts_asked;
+    std::optional<QString> text_answer;  // none: cancelled
     std::vector<OpenRequest> open_requests;
     QString open_answer;
     bool confirm_answer = true;
