@@ -2,6 +2,9 @@
 
 #include "sheets/mould_proposal.h"
 #include "sheets/number_format.h"
+#include "shopping/aisles.h"
+#include "shopping/ingredient_line.h"
+#include "shopping/shopping_merge.h"
 
 #include <cmath>
 #include <vector>
@@ -103,14 +106,45 @@ std::string method_sheet_text(const Recipe& r, const std::optional<QuantityScali
     return method_sheet(r, scaled_method(r, *scaling));
 }
 
+namespace {
+
+// True when the stored list names at least one quantity a cook can buy by.
+bool has_quantity(std::string_view list) {
+    for (const IngredientItem& item : parse_ingredient_text(list)) {
+        if (item.understood && item.quantity) return true;
+    }
+    return false;
+}
+
+// Below a stored list without quantities: what to buy of the recipe's own ingredients at the
+// amount shown, merged and grouped by aisle as "Ma liste de courses" does.
+std::string quantities_to_buy(const Recipe& r, double wanted) {
+    ShoppingList list;
+    list.set_recipe(r, wanted);
+    std::string text = "\n\nQuantités à acheter pour " + yield_amount_text(r.target_unit, wanted) + " :";
+    for (const AisleGroup& group : group_by_aisle(list.lines())) {
+        text += "\n";
+        text += aisle_name(group.aisle);
+        for (const ShoppingLine& line : group.lines) text += "\n\u2022 " + line.text();
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string shopping_sheet_text(const Recipe& r) {
-    return shopping_sheet("\n" + r.shopping);
+    return shopping_sheet_text(r, std::nullopt);
 }
 
 std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
-    if (!scaling) return shopping_sheet_text(r);
-    return shopping_sheet(recalculated_line(r, *scaling) + "\n\n" +
-                          scale_ingredients_text(r.shopping, scaling->factor));
+    const std::string list = scaling ? scale_ingredients_text(r.shopping, scaling->factor) : r.shopping;
+    // The recalculation is said only over a list it changed.
+    std::string text =
+        scaling && list != r.shopping ? recalculated_line(r, *scaling) + "\n\n" + list : "\n" + list;
+    if (!has_quantity(r.shopping) && has_quantity(r.ingredients)) {
+        text += quantities_to_buy(r, scaling ? scaling->wanted : r.base_amount);
+    }
+    return shopping_sheet(text);
 }
 
 std::string initial_quantity_text(const Recipe& r) {

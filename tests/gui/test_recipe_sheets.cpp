@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "photos/picture_canvas.h"
+#include "sheets/scale_ingredients.h"
 #include "support/gui_text.h"
 #include "support/recording_desktop.h"
 #include "support/temp_appdata.h"
@@ -137,10 +138,15 @@ TEST_F(RecipeSheets, ThreeSheetsOfPainDEpicesTraditionnel) {
         "\u2022 Respecter les températures et les temps de repos.",
         "\u2022 Corriger la texture selon le résultat observé.",
     });
-    const QString shopping_sheet = join_lines({
+    // The stored list names no quantity: below it, what to buy of the ingredients, by aisle.
+    const QString shopping_head = join_lines({
         "Liste des composants / ingrédients à se procurer",
         "",
         r.shopping,
+        "",
+        "Quantités à acheter pour " + cuivrelle::yield_amount_text(r.target_unit, r.base_amount) + " :",
+    });
+    const QString shopping_foot = join_lines({
         "",
         "Matériel recommandé :",
         "\u2022 Balance précise",
@@ -151,7 +157,11 @@ TEST_F(RecipeSheets, ThreeSheetsOfPainDEpicesTraditionnel) {
     });
     EXPECT_EQ(ui(app).recipe_text->toPlainText(), recipe_sheet);
     EXPECT_EQ(ui(app).steps_text->toPlainText(), method_sheet);
-    EXPECT_EQ(ui(app).shop_text->toPlainText(), shopping_sheet);
+    const QString shop = ui(app).shop_text->toPlainText();
+    EXPECT_TRUE(shop.startsWith(shopping_head + "\n")) << shop.toStdString();
+    EXPECT_TRUE(shop.endsWith(shopping_foot)) << shop.toStdString();
+    EXPECT_TRUE(shop.contains(QStringLiteral("\nÉpicerie sucrée\n"))) << shop.toStdString();
+    EXPECT_TRUE(shop.contains(QStringLiteral("\n• 250 g farine\n"))) << shop.toStdString();
 
     // The stored texts really have several lines and the sheet keeps them as they are.
     EXPECT_GE(ui(app).recipe_text->toPlainText().count(QLatin1Char('\n')), 20);
@@ -341,10 +351,15 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
         << steps.toStdString();
     EXPECT_TRUE(steps.contains(QStringLiteral("5. Découper 24 triangles d'environ 15 cm de base")));
     EXPECT_NE(steps, sheets.steps);
-    // The shopping sheet carries the line too; this list has no quantities of its own.
-    EXPECT_EQ(ui(app).shop_text->toPlainText(),
-              QStringLiteral("Liste des composants / ingrédients à se procurer\n") + line +
-                  sheets.shop.mid(sheets.shop.indexOf(QLatin1Char('\n'))));
+    // This shopping list has no quantities of its own: no recalculation is claimed over it, and
+    // what to buy for 24 follows it.
+    const QString shop = ui(app).shop_text->toPlainText();
+    EXPECT_FALSE(shop.contains(QStringLiteral("Quantités recalculées"))) << shop.toStdString();
+    EXPECT_TRUE(
+        shop.startsWith(sheets.shop.left(sheets.shop.indexOf(QStringLiteral("\n\nQuantités à acheter")))));
+    EXPECT_TRUE(shop.contains(QStringLiteral("\n\nQuantités à acheter pour 24 croissants :\n")))
+        << shop.toStdString();
+    EXPECT_TRUE(shop.contains(QStringLiteral("\n• 900 g farine T45\n"))) << shop.toStdString();
 
     // The button renders the same scaled sheets again.
     const Panes scaled = panes();
