@@ -116,7 +116,8 @@ constexpr std::u32string_view ADJECTIVES_AFTER[] = {
     U"dénoyauté",  U"dénoyautée", U"bio",      U"gros",      U"grosse",     U"petit",       U"petite",
     U"surgelé",    U"surgelée",   U"vanillé",  U"vanillée",  U"parfumé",    U"parfumée",    U"moulu",
     U"moulue",     U"rôti",       U"rôtie",    U"cuisiné",   U"brisé",      U"brisée",      U"feuilleté",
-    U"feuilletée", U"sablée",     U"beurré",   U"beurrée",   U"chemisé",    U"chemisée",
+    U"feuilletée", U"sablée",     U"beurré",   U"beurrée",   U"chemisé",    U"chemisée",    U"garni",
+    U"garnie",
 };
 constexpr std::u32string_view PLURAL_IN_X[] = {U"bijou", U"caillou", U"chou", U"genou",
                                                U"hibou", U"joujou",  U"pou"};

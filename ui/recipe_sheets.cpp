@@ -37,6 +37,9 @@ QPlainTextEdit* make_text(QWidget* parent) {
     text->setStyleSheet("QPlainTextEdit { background: #F8FAFC; color: #111827; }");
     text->document()->setDocumentMargin(16);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The sheets show the recipe: stray typing never replaces them; selecting and copying still work.
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     inner->addWidget(text);
     return text;
 }

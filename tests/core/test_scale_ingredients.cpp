@@ -167,6 +167,8 @@ const FactorCase FACTOR_CASES[] = {
     {"adjectives_after", "1 poivron rouge grillé et pelé", "½ poivron rouge grillé et pelé",
      "2 poivrons rouges grillés et pelés", "2 poivrons rouges grillés et pelés",
      "3 poivrons rouges grillés et pelés"},
+    {"bouquet_garni", "1 bouquet garni", "½ bouquet garni", "2 bouquets garnis", "2 bouquets garnis",
+     "3 bouquets garnis"},
     {"adjectives_after_plural", "2 citrons verts\n4 tomates bien mûres",
      "1 citron vert\n2 tomates bien mûres", "3 citrons verts\n6 tomates bien mûres",
      "4 citrons verts\n8 tomates bien mûres", "6 citrons verts\n12 tomates bien mûres"},

@@ -342,10 +342,11 @@ TEST_F(LongRow, MegabyteTitleFillsThePanesAndTheWindowAnswersTheNextKey) {
                                  "\u2022 Peser précisément les ingrédients.\n"
                                  "\u2022 Respecter les températures et les temps de repos.\n"
                                  "\u2022 Corriger la texture selon le résultat observé."));
-    // The shopping list does not show the title.
+    // The shopping list does not show the title; it names no quantity, so what to buy follows it.
     EXPECT_EQ(
         ui(*app).shop_text->toPlainText(),
         QStringLiteral("Liste des composants / ingrédients à se procurer\n\nBeurre\n\n"
+                       "Quantités à acheter pour 4 personnes :\nÉpicerie sucrée\n\u2022 250 g farine\n\n"
                        "Matériel recommandé :\n\u2022 Balance précise\n\u2022 Cul-de-poule ou saladier\n"
                        "\u2022 Maryse / spatule\n\u2022 Plaque ou moule adapté\n"
                        "\u2022 Four ou plaque de cuisson selon recette"));

@@ -1,4 +1,6 @@
 // The three sheets of the selected recipe and the wanted-quantity field that follows it.
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -425,6 +427,26 @@ TEST_F(RecipeSheets, ANewRecipeResetsTheFieldAndTheSheetsToTheBase) {
     search(QStringLiteral("Quiche lorraine"));
     EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("6"));
     EXPECT_EQ(panes(), quiche);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecipeSheets, TheSheetsAreReadOnlyAndStillCopy) {
+    search(QStringLiteral("Pain d'épices"));
+    for (QPlainTextEdit* pane : ui(app).notebook->panes()) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        const QString before = pane->toPlainText();
+        pane->setFocus();
+        QTest::keyClicks(pane, QStringLiteral("zz"));
+        QTest::keyClick(pane, Qt::Key_Backspace);
+        QTest::keyClick(pane, Qt::Key_Return);
+        EXPECT_EQ(pane->toPlainText(), before);
+        pane->selectAll();
+        pane->copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), before);
+    }
 }
 
 }  // namespace
