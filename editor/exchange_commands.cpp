@@ -1,13 +1,17 @@
 // "Importer des recettes…" and "Exporter mes recettes…": schema.org JSON-LD files in and out.
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <memory>
 
 #include "desktop/desktop.h"
 #include "editor/recipe_editor.h"
 #include "exchange/schema_recipe.h"
+#include "export/export_leftovers.h"
+#include "files/atomic_file.h"
 #include "photos/slug.h"
 #include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
+#include "recipes/store_error_text.h"
 
 namespace cuivrelle {
 
@@ -15,6 +19,11 @@ namespace {
 
 QString guillemets(const std::string& title) {
     return QStringLiteral("« ") + QString::fromStdString(title) + QStringLiteral(" »");
+}
+
+std::filesystem::path local_path(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -25,39 +34,64 @@ void RecipeEditor::import_recipes() {
         &window_, title, QStringLiteral("Recettes (*.json *.html *.htm);;Tous les fichiers (*)"));
     if (path.isEmpty()) return;
     const QString name = QFileInfo(path).fileName();
-    ImportOutcome outcome;
-    try {
-        const std::vector<Recipe> recipes = read_recipe_file(std::filesystem::path(path.toStdString()));
-        outcome = insert_imported_recipes(store_, recipes);
-    } catch (const ExchangeError& e) {
+    const auto refused = [&](const QString& cause) {
         desktop_.warning(
             &window_, title,
             QStringLiteral("Impossible d'importer « %1 » : %2\n\nAucune recette n'a été importée.")
-                .arg(name, QString::fromUtf8(e.what())));
-        return;
-    } catch (const OwnRecipeError& e) {
-        desktop_.warning(
-            &window_, title,
-            QStringLiteral("Impossible d'importer « %1 » : %2\n\nAucune recette n'a été importée.")
-                .arg(name, QString::fromUtf8(e.what())));
-        return;
-    } catch (const std::exception& e) {
+                .arg(name, cause));
+    };
+    const auto failed = [&](const QString& cause) {
         desktop_.error(&window_, title,
                        QStringLiteral("L'import de « %1 » a échoué : %2\n\nAucune recette n'a été importée.")
-                           .arg(name, QString::fromUtf8(e.what())));
+                           .arg(name, cause));
+    };
+
+    const auto cancelled = [&] {
+        desktop_.information(
+            &window_, title,
+            QStringLiteral("Import de « %1 » annulé : aucune recette n'a été importée.").arg(name));
+    };
+
+    // Tens of thousands of recipes take seconds to read, then to write: the window shows how far
+    // it is, keeps answering, and the cook may cancel (then nothing is written).
+    RecipeFileContent content;
+    try {
+        const std::unique_ptr<Progress> reading =
+            desktop_.start_progress(&window_, title, QStringLiteral("Lecture de « %1 »…").arg(name), 0);
+        content = read_recipe_file(local_path(path), [&] { return reading->advance(0); });
+    } catch (const ReadCancelled&) {
+        cancelled();
+        return;
+    } catch (const ExchangeError& e) {
+        refused(QString::fromUtf8(e.what()));
+        return;
+    } catch (const std::exception& e) {
+        failed(QString::fromStdString(failure_text(e)));
         return;
     }
 
-    QString text =
-        outcome.stored.size() == 1
-            ? QStringLiteral("1 recette importée : ") + guillemets(outcome.stored.front().title) + "."
-            : QStringLiteral("%1 recettes importées.").arg(outcome.stored.size());
-    for (const auto& [original, given] : outcome.renamed) {
-        text += QStringLiteral("\n") + guillemets(original) +
-                QStringLiteral(" existait déjà : elle s'appelle ") + guillemets(given) + ".";
+    ImportOutcome outcome;
+    try {
+        const std::unique_ptr<Progress> progress =
+            desktop_.start_progress(&window_, title, QStringLiteral("Import de « %1 »…").arg(name),
+                                    static_cast<long long>(content.recipes.size()));
+        outcome = insert_imported_recipes(store_, content.recipes, [&](std::size_t done, std::size_t) {
+            return progress->advance(static_cast<long long>(done));
+        });
+    } catch (const OwnRecipeError& e) {
+        refused(QString::fromUtf8(e.what()));
+        return;
+    } catch (const std::exception& e) {
+        failed(QString::fromStdString(failure_text(e, store_.last_error_number())));
+        return;
     }
-    emit recipe_written(*outcome.stored.front().id);
-    desktop_.information(&window_, title, text);
+    if (outcome.cancelled) {
+        cancelled();
+        return;
+    }
+    if (!outcome.stored.empty()) emit recipe_written(*outcome.stored.front().id);
+    desktop_.information(&window_, title,
+                         QString::fromStdString(import_report_text(outcome, content.skipped)));
 }
 
 void RecipeEditor::export_recipes() {
@@ -69,7 +103,8 @@ void RecipeEditor::export_recipes() {
         current = stored_current();
     } catch (const std::exception& e) {
         desktop_.error(&window_, title,
-                       QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
+                       QStringLiteral("La base de recettes ne répond pas : ") +
+                           QString::fromStdString(failure_text(e, store_.last_error_number())));
         return;
     }
     if (!current && current_) current = current_;
@@ -102,14 +137,16 @@ void RecipeEditor::export_recipes() {
         &window_, suggested, QStringLiteral("Recettes JSON-LD (*.json)"), QStringLiteral("json"));
     if (path.isEmpty()) return;
 
-    // Written beside the target and renamed over it at the end: an old file stays whole on failure.
+    // Through the file helper: written beside the target, every step checked, renamed over it at the
+    // end; on any failure the old file stays whole and the message says why.
     const std::string bytes = recipes_to_json_ld(chosen);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    const std::filesystem::path target = local_path(path);
+    remove_export_leftovers(target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
+    try {
+        write_file_atomically(target, bytes);
+    } catch (const FileWriteError& e) {
         desktop_.error(&window_, title,
-                       QStringLiteral("Impossible d'écrire « %1 » : %2").arg(path, file.errorString()));
+                       QStringLiteral("Impossible d'exporter les recettes : ") + QString::fromUtf8(e.what()));
         return;
     }
     desktop_.information(

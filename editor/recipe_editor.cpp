@@ -4,6 +4,7 @@
 #include "editor/recipe_form.h"
 #include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
+#include "recipes/store_error_text.h"
 
 namespace cuivrelle {
 
@@ -57,7 +58,8 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
         } catch (const OwnRecipeError& e) {
             return QString::fromUtf8(e.what());
         } catch (const std::exception& e) {
-            return QStringLiteral("La recette n'a pas pu être enregistrée : ") + QString::fromUtf8(e.what());
+            return QStringLiteral("La recette n'a pas pu être enregistrée : ") +
+                   QString::fromStdString(failure_text(e, store_.last_error_number()));
         }
     };
     form_ = new RecipeForm(&window_, heading, initial, save);
@@ -111,7 +113,8 @@ void RecipeEditor::copy_recipe() {
         copy.title = copy_title(store_, copy.title);
     } catch (const std::exception& e) {
         desktop_.error(&window_, title,
-                       QStringLiteral("La base de recettes ne répond pas : ") + QString::fromUtf8(e.what()));
+                       QStringLiteral("La base de recettes ne répond pas : ") +
+                           QString::fromStdString(failure_text(e, store_.last_error_number())));
         return;
     }
     copy.id.reset();
@@ -133,19 +136,22 @@ void RecipeEditor::delete_recipe() {
         return;
     }
     if (!current_->id) return;
-    if (!desktop_.confirm(&window_, title,
-                          QStringLiteral("Supprimer définitivement ") + guillemets(current_->title) +
-                              QStringLiteral(" de tes recettes ?\n\nCela ne peut pas être annulé."))) {
+    if (!desktop_.confirm(
+            &window_, title,
+            QStringLiteral("Supprimer ") + guillemets(current_->title) +
+                QStringLiteral(" de tes recettes ?\n\nTu pourras l'annuler pendant cette session "
+                               "(Projet > Annuler la suppression)."))) {
         return;
     }
+    emit recipe_deleting(*current_->id);
     try {
         delete_own_recipe(store_, *current_->id);
     } catch (const OwnRecipeError& e) {
         desktop_.warning(&window_, title, QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        desktop_.error(
-            &window_, title,
-            QStringLiteral("La recette n'a pas pu être supprimée : ") + QString::fromUtf8(e.what()));
+        desktop_.error(&window_, title,
+                       QStringLiteral("La recette n'a pas pu être supprimée : ") +
+                           QString::fromStdString(failure_text(e, store_.last_error_number())));
         return;
     }
     emit recipe_deleted();

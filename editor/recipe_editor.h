@@ -42,6 +42,9 @@ public:
 signals:
     // A recipe was saved or imported: the window shows it, found in the results.
     void recipe_written(std::int64_t id);
+    // The cook confirmed the delete of this row, which is about to go: the backups keep it for the
+    // undo (connected directly, so that they act before the delete).
+    void recipe_deleting(std::int64_t id);
     // A recipe was deleted: the window searches again.
     void recipe_deleted();
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -239,43 +240,74 @@ void RecipeForm::reject() {
     QDialog::reject();
 }
 
+void RecipeForm::fill(QLineEdit* field, const std::string& text) {
+    FieldText shown = FieldText::line(q(text));
+    field->setText(shown.shown());
+    field->setToolTip(shown.shortened() ? QStringLiteral("Texte de %1 caractères : seul son début est "
+                                                         "affiché, le reste est gardé tel quel.")
+                                              .arg(QString::fromStdString(
+                                                  format_number_fr(static_cast<double>(q(text).size()))))
+                                        : QString());
+    shown_[field] = std::move(shown);
+}
+
+void RecipeForm::fill(QPlainTextEdit* field, const std::string& text) {
+    FieldText shown = FieldText::paragraphs(q(text));
+    field->setPlainText(shown.shown());
+    shown_[field] = std::move(shown);
+}
+
+std::string RecipeForm::text_of(const QLineEdit* field) const {
+    const auto it = shown_.find(field);
+    return s(it == shown_.end() ? field->text() : it->second.text_for(field->text()));
+}
+
+std::string RecipeForm::text_of(const QPlainTextEdit* field) const {
+    // The raw text keeps what toPlainText() would change (a no-break space becomes a space there);
+    // only the separators between paragraphs become line breaks.
+    QString current = field->document()->toRawText();
+    current.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const auto it = shown_.find(field);
+    return s(it == shown_.end() ? current : it->second.text_for(current));
+}
+
 Recipe RecipeForm::recipe() const {
     Recipe r;
-    r.title = s(title_->text());
-    r.country = s(country_->currentText());
-    r.region = s(region_->text());
+    r.title = text_of(title_);
+    r.country = text_of(country_->lineEdit());
+    r.region = text_of(region_);
     r.category = s(category_->currentText());
-    r.type = s(type_->text());
-    r.difficulty = s(difficulty_->currentText());
-    r.time = s(time_->text());
-    r.servings = s(servings_->text());
-    r.base_amount = parse_amount(s(base_amount_->text())).value_or(std::numeric_limits<double>::quiet_NaN());
-    r.target_unit = s(unit_->text());
-    r.keywords = s(keywords_->text());
-    r.ingredients = s(ingredients_->toPlainText());
-    r.steps = s(steps_->toPlainText());
-    r.tips = s(tips_->toPlainText());
-    r.shopping = s(shopping_->text());
+    r.type = text_of(type_);
+    r.difficulty = text_of(difficulty_->lineEdit());
+    r.time = text_of(time_);
+    r.servings = text_of(servings_);
+    r.base_amount = parse_amount(text_of(base_amount_)).value_or(std::numeric_limits<double>::quiet_NaN());
+    r.target_unit = text_of(unit_);
+    r.keywords = text_of(keywords_);
+    r.ingredients = text_of(ingredients_);
+    r.steps = text_of(steps_);
+    r.tips = text_of(tips_);
+    r.shopping = text_of(shopping_);
     return normalized_own_recipe(r);
 }
 
 void RecipeForm::set_fields(const Recipe& r) {
-    title_->setText(q(r.title));
-    country_->setCurrentText(q(r.country));
-    region_->setText(q(r.region));
+    fill(title_, r.title);
+    fill(country_->lineEdit(), r.country);
+    fill(region_, r.region);
     const int family = category_->findText(q(r.category));
     category_->setCurrentIndex(family >= 0 ? family : 0);
-    type_->setText(q(r.type));
-    difficulty_->setCurrentText(q(r.difficulty));
-    time_->setText(q(r.time));
-    servings_->setText(q(r.servings));
-    base_amount_->setText(std::isfinite(r.base_amount) ? q(format_number_fr(r.base_amount)) : QString());
-    unit_->setText(q(r.target_unit));
-    keywords_->setText(q(r.keywords));
-    ingredients_->setPlainText(q(r.ingredients));
-    steps_->setPlainText(q(r.steps));
-    tips_->setPlainText(q(r.tips));
-    shopping_->setText(q(r.shopping));
+    fill(type_, r.type);
+    fill(difficulty_->lineEdit(), r.difficulty);
+    fill(time_, r.time);
+    fill(servings_, r.servings);
+    fill(base_amount_, std::isfinite(r.base_amount) ? format_number_fr(r.base_amount) : std::string());
+    fill(unit_, r.target_unit);
+    fill(keywords_, r.keywords);
+    fill(ingredients_, r.ingredients);
+    fill(steps_, r.steps);
+    fill(tips_, r.tips);
+    fill(shopping_, r.shopping);
     // Long texts show their beginning.
     for (QLineEdit* field : findChildren<QLineEdit*>()) field->setCursorPosition(0);
     update_yield_label();
@@ -292,7 +324,13 @@ void RecipeForm::save() {
 }
 
 void RecipeForm::update_yield_label() {
-    const Recipe r = recipe();
+    // The yield follows from the unit and the amount alone: the other fields, however long, are
+    // not read at every key of these two.
+    Recipe unit_and_amount;
+    unit_and_amount.target_unit = text_of(unit_);
+    unit_and_amount.base_amount =
+        parse_amount(text_of(base_amount_)).value_or(std::numeric_limits<double>::quiet_NaN());
+    const Recipe r = normalized_own_recipe(unit_and_amount);
     QString text;
     if (r.yield_type == "pieces") {
         text = QStringLiteral("Rendement compté en pièces : %1 pièce(s)").arg(r.piece_count);

@@ -2,12 +2,17 @@
 // The recipe form: a dialog with every text field of a recipe, in the window's colours. It does
 // not write anything itself: "Enregistrer" hands the recipe to the save function that its owner
 // gives, and the form closes only when that function accepts it, else it shows the refusal.
+// A field filled with a very long text shows it as the panes do (ui/text_pane.h: a long paragraph
+// in pieces, a long line shortened), so that the form opens at once, and gives the text back
+// exactly, with the cook's edits.
 
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <unordered_map>
 
 #include "recipes/recipe.h"
+#include "ui/text_pane.h"
 
 class QComboBox;
 class QLabel;
@@ -43,6 +48,11 @@ public:
 
 private:
     void update_yield_label();
+    void fill(QLineEdit* field, const std::string& text);
+    void fill(QPlainTextEdit* field, const std::string& text);
+    // The text a field stands for (FieldText::text_for of what it holds).
+    std::string text_of(const QLineEdit* field) const;
+    std::string text_of(const QPlainTextEdit* field) const;
 
     SaveFunction save_;
     std::function<bool()> ask_discard_;
@@ -64,6 +74,8 @@ private:
     QLineEdit* shopping_ = nullptr;
     QLabel* yield_label_ = nullptr;
     QLabel* message_ = nullptr;
+    // How each text field shows what it was filled with.
+    std::unordered_map<const QObject*, FieldText> shown_;
 };
 
 }  // namespace cuivrelle

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -205,10 +206,158 @@ std::string guillemets(std::string_view s) {
                         " d'une forme inattendue.");
 }
 
-const json* member(const json& o, const char* key) {
+// ---- numbers out of range
+
+// A number that no double holds (1e400, -1e400, an integer of 400 digits) would make the parser
+// fail the whole text. Before parsing, each one is replaced by this string; the parser's callback
+// turns the string into an empty binary value, a kind that no JSON text gives. A field that the
+// import never reads keeps it unseen; a field it reads meets it through the helpers below, which
+// throw NumberOutOfRange, and that recipe alone is left out with a line in the report.
+constexpr std::string_view OUT_OF_RANGE_MARK = "\"\\u0000cuivrelle:hors-limites\"";
+const std::string OUT_OF_RANGE_TEXT("\0cuivrelle:hors-limites", 23);
+
+struct NumberOutOfRange {
+    std::string field;
+};
+
+bool is_out_of_range(const json& v) {
+    return v.is_binary();
+}
+
+// The end of the well-formed JSON number that starts at `i`, or `i` when none does.
+std::size_t number_end(std::string_view s, std::size_t i) {
+    const std::size_t start = i;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > from;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    if (i < s.size() && s[i] == '0') {
+        ++i;
+    } else if (!digits()) {
+        return start;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        if (!digits()) return start;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return start;
+    }
+    return i;
+}
+
+// Whether a well-formed number is too large for a double, as the parser reads it (an integer that
+// no 64-bit integer holds is read as a double too). Tiny numbers read as 0 and are fine.
+bool overflows_double(std::string_view number) {
+    std::size_t i = number[0] == '-' ? 1 : 0;
+    std::size_t int_digits = 0;
+    long long first_digit = 0;  // the power of ten of the first digit that is not 0
+    bool nonzero = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i, ++int_digits) {
+        if (!nonzero && number[i] != '0') {
+            nonzero = true;
+            first_digit = static_cast<long long>(int_digits);
+        }
+    }
+    if (nonzero) first_digit = static_cast<long long>(int_digits) - 1 - first_digit;
+    if (i < number.size() && number[i] == '.') {
+        for (long long place = -1; ++i < number.size() && number[i] >= '0' && number[i] <= '9'; --place) {
+            if (!nonzero && number[i] != '0') {
+                nonzero = true;
+                first_digit = place;
+            }
+        }
+    }
+    if (!nonzero) return false;
+    long long exponent = 0;
+    if (i < number.size()) {
+        ++i;  // e or E
+        const bool negative = number[i] == '-';
+        if (number[i] == '+' || number[i] == '-') ++i;
+        for (; i < number.size(); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000LL);
+        if (negative) exponent = -exponent;
+    }
+    const long long power = first_digit + exponent;
+    if (power != 308) return power > 308;
+    double value = 0;
+    return std::from_chars(number.data(), number.data() + number.size(), value).ec ==
+           std::errc::result_out_of_range;
+}
+
+// The text with every number out of range replaced by OUT_OF_RANGE_MARK, and where the text grew:
+// for each replacement, its end in the new text and the growth up to it. Nothing when no number
+// is out of range (nearly always).
+struct MarkedText {
+    std::string text;
+    std::vector<std::pair<std::size_t, std::ptrdiff_t>> growth;
+};
+
+std::optional<MarkedText> mark_numbers_out_of_range(std::string_view text) {
+    std::optional<MarkedText> marked;
+    std::size_t copied = 0;
+    std::ptrdiff_t grown = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const std::size_t end = number_end(text, i);
+        if (end == i) {
+            ++i;
+            continue;
+        }
+        if (overflows_double(text.substr(i, end - i))) {
+            if (!marked) marked.emplace();
+            marked->text.append(text.substr(copied, i - copied));
+            marked->text.append(OUT_OF_RANGE_MARK);
+            grown +=
+                static_cast<std::ptrdiff_t>(OUT_OF_RANGE_MARK.size()) - static_cast<std::ptrdiff_t>(end - i);
+            marked->growth.emplace_back(marked->text.size(), grown);
+            copied = end;
+        }
+        i = end;
+    }
+    if (marked) marked->text.append(text.substr(copied));
+    return marked;
+}
+
+// A member that may be absent, null or out of range: for the walk that looks for recipes, which
+// reads no value.
+const json* raw_member(const json& o, const char* key) {
+    const auto it = o.find(key);
+    if (it == o.end() || it->is_null() || is_out_of_range(*it)) return nullptr;
+    return &*it;
+}
+
+// A member that the import reads; `field` names it in the report when it is out of range.
+const json* member(const json& o, const char* key, std::string_view field) {
     const auto it = o.find(key);
     if (it == o.end() || it->is_null()) return nullptr;
+    if (is_out_of_range(*it)) throw NumberOutOfRange{std::string(field)};
     return &*it;
+}
+
+const json* member(const json& o, const char* key) {
+    return member(o, key, key);
+}
+
+// An element of a list that the import reads.
+const json& element(const json& e, std::string_view field) {
+    if (is_out_of_range(e)) throw NumberOutOfRange{std::string(field)};
+    return e;
 }
 
 // Pages put HTML inside their strings: entities and tags are read as HTML.
@@ -226,6 +375,7 @@ std::vector<std::string> texts(const json* v, const std::string& recipe, const c
         out.push_back(clean(v->get<std::string>(), html));
     } else if (v->is_array()) {
         for (const json& e : *v) {
+            element(e, field);
             if (e.is_null()) continue;
             if (!e.is_string()) wrong_type(recipe, field);
             out.push_back(clean(e.get<std::string>(), html));
@@ -265,7 +415,7 @@ void collect_recipes(const json& v, std::vector<const json*>& out, int depth) {
             return;
         }
         for (const char* key : {"@graph", "mainEntity"}) {
-            if (const json* inner = member(v, key)) collect_recipes(*inner, out, depth + 1);
+            if (const json* inner = raw_member(v, key)) collect_recipes(*inner, out, depth + 1);
         }
     }
 }
@@ -336,6 +486,7 @@ struct YieldFields {
 };
 
 void add_yield_item(const json& v, std::vector<YieldItem>& items, const std::string& recipe, int depth) {
+    element(v, "recipeYield");
     if (v.is_null()) return;
     if (v.is_number()) {
         YieldItem item;
@@ -347,8 +498,8 @@ void add_yield_item(const json& v, std::vector<YieldItem>& items, const std::str
         for (const json& e : v) add_yield_item(e, items, recipe, depth + 1);
     } else if (v.is_object() && depth <= 1) {
         // A QuantitativeValue: a value and the text of its unit.
-        const json* value = member(v, "value");
-        const json* unit = member(v, "unitText");
+        const json* value = member(v, "value", "recipeYield");
+        const json* unit = member(v, "unitText", "recipeYield");
         if (value == nullptr || !(value->is_number() || value->is_string()))
             wrong_type(recipe, "recipeYield");
         if (unit != nullptr && !unit->is_string()) wrong_type(recipe, "recipeYield");
@@ -407,20 +558,21 @@ void add_step(Steps& steps, const std::string& text) {
 void read_instructions(const json& v, Steps& steps, const std::string& recipe, int depth);
 
 void read_instruction_item(const json& e, Steps& steps, const std::string& recipe, int depth) {
+    element(e, "recipeInstructions");
     if (e.is_null()) return;
     if (e.is_string()) {
         add_step(steps, clean(e.get<std::string>()));
         return;
     }
     if (!e.is_object()) wrong_type(recipe, "recipeInstructions");
-    const json* name = member(e, "name");
-    const json* text = member(e, "text");
+    const json* name = member(e, "name", "recipeInstructions");
+    const json* text = member(e, "text", "recipeInstructions");
     if (name != nullptr && !name->is_string()) wrong_type(recipe, "recipeInstructions");
     if (text != nullptr && !text->is_string()) wrong_type(recipe, "recipeInstructions");
 
     if (has_type(e, "HowToSection") || has_type(e, "ItemList")) {
         // A section without its list of steps (or with another key for it) is passed over.
-        const json* list = member(e, "itemListElement");
+        const json* list = member(e, "itemListElement", "recipeInstructions");
         if (list == nullptr) return;
         Steps section;
         section.number = steps.number;
@@ -442,7 +594,7 @@ void read_instruction_item(const json& e, Steps& steps, const std::string& recip
     }
     if (text != nullptr) {
         add_step(steps, clean(text->get<std::string>()));
-    } else if (const json* inner = member(e, "itemListElement")) {
+    } else if (const json* inner = member(e, "itemListElement", "recipeInstructions")) {
         read_instructions(*inner, steps, recipe, depth + 1);  // a step told as directions
     } else if (name != nullptr) {
         add_step(steps, clean(name->get<std::string>()));
@@ -581,12 +733,12 @@ void read_extension(const json& o, Recipe& r) {
         {"target_unit", &r.target_unit}, {"steps", &r.steps},       {"shopping", &r.shopping},
     };
     for (const auto& [key, field] : fields) {
-        const json* v = member(*own, key);
+        const json* v = member(*own, key, OLD_EXTENSION);
         if (v == nullptr) continue;
         if (!v->is_string()) wrong_type(r.title, std::string(OLD_EXTENSION) + "." + key);
         *field = sanitize_utf8(v->get<std::string>());
     }
-    if (const json* amount = member(*own, "base_amount")) {
+    if (const json* amount = member(*own, "base_amount", OLD_EXTENSION)) {
         if (!amount->is_number()) wrong_type(r.title, std::string(OLD_EXTENSION) + ".base_amount");
         r.base_amount = amount->get<double>();
     }
@@ -598,7 +750,8 @@ Recipe read_recipe(const json& o) {
     const json* name = member(o, "name");
     if (name != nullptr && !name->is_string()) wrong_type(name->dump().substr(0, 40), "name");
     if (name != nullptr) r.title = one_line(clean(name->get<std::string>(), html));
-    if (r.title.empty()) throw ExchangeError("Une recette du fichier n'a pas de nom (champ « name »).");
+    if (!has_visible_character(r.title))
+        throw ExchangeError("Une recette du fichier n'a pas de nom (champ « name »).");
 
     r.country = join(texts(member(o, "recipeCuisine"), r.title, "recipeCuisine", html), " / ");
     read_categories(member(o, "recipeCategory"), r);
@@ -642,32 +795,159 @@ Recipe read_recipe(const json& o) {
     return tidy;
 }
 
-json parse_json(std::string_view text) {
-    // Deep nesting is refused while parsing, before it can cost memory or stack.
-    const json::parser_callback_t limit = [](int depth, json::parse_event_t, json&) {
-        if (depth > MAX_DEPTH)
-            throw ExchangeError("Ce fichier est imbriqué trop profondément pour être une recette.");
+// Builds the document from the parser's events. nlohmann's own parser with a callback looks
+// through a whole list at the end of each of its objects, which makes a file of many recipes
+// take a time that grows with the square of their number; this one is linear. It refuses deep
+// nesting before it can cost memory or stack, and turns the marks of the numbers out of range
+// into values of their own kind.
+class DocumentBuilder {
+public:
+    DocumentBuilder(bool has_marks, const ReadProgress& progress)
+        : has_marks_(has_marks), progress_(progress) {}
+
+    json& document() { return root_; }
+    std::size_t error_position() const { return error_position_; }
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(json::number_integer_t value) { return add(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return add(value); }
+    bool number_float(json::number_float_t value, const std::string&) { return add(value); }
+    bool string(std::string& value) {
+        if (has_marks_ && value == OUT_OF_RANGE_TEXT) return add(json::binary({}));
+        return add(std::move(value));
+    }
+    bool binary(json::binary_t& value) { return add(json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return open(json::value_t::object); }
+    bool key(std::string& name) {
+        member_ = &(*open_.back())[std::move(name)];  // a key given twice keeps its last value
         return true;
-    };
-    try {
-        return json::parse(text.begin(), text.end(), limit);
-    } catch (const json::parse_error& e) {
-        if (e.byte >= text.size()) {
-            throw ExchangeError(
-                "Ce fichier JSON est incomplet : il s'arrête avant la fin (fichier tronqué ?).");
+    }
+    bool end_object() {
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return open(json::value_t::array); }
+    bool end_array() {
+        open_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
+        error_position_ = position;
+        return false;
+    }
+
+private:
+    // The new value's place: the document, the end of the open list, or the member just named.
+    // Only the innermost open container grows, so the places kept in open_ stay valid.
+    template <typename Value>
+    json* place(Value&& value) {
+        if (progress_ && ++values_ % PROGRESS_VALUES == 0 && !progress_()) throw ReadCancelled();
+        if (open_.empty()) {
+            root_ = json(std::forward<Value>(value));
+            return &root_;
         }
-        throw ExchangeError("Ce fichier n'est pas du JSON lisible (erreur à l'octet " +
-                            std::to_string(e.byte) + ").");
+        json& container = *open_.back();
+        if (container.is_array()) {
+            auto& list = container.get_ref<json::array_t&>();
+            list.emplace_back(std::forward<Value>(value));
+            return &list.back();
+        }
+        *member_ = json(std::forward<Value>(value));
+        return member_;
+    }
+    template <typename Value>
+    bool add(Value&& value) {
+        place(std::forward<Value>(value));
+        return true;
+    }
+    bool open(json::value_t kind) {
+        if (open_.size() >= static_cast<std::size_t>(MAX_DEPTH)) {
+            throw ExchangeError("Ce fichier est imbriqué trop profondément pour être une recette.");
+        }
+        open_.push_back(place(kind));
+        return true;
+    }
+
+    static constexpr std::size_t PROGRESS_VALUES = 1 << 14;
+
+    bool has_marks_;
+    const ReadProgress& progress_;
+    std::size_t values_ = 0;
+    json root_;
+    std::vector<json*> open_;
+    json* member_ = nullptr;
+    std::size_t error_position_ = 0;
+};
+
+json parse_json(std::string_view original, const ReadProgress& progress = {}) {
+    const std::optional<MarkedText> marked = mark_numbers_out_of_range(original);
+    const std::string_view text = marked ? std::string_view(marked->text) : original;
+    DocumentBuilder builder(marked.has_value(), progress);
+    bool parsed = false;
+    try {
+        parsed = json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const json::exception&) {
+        // No failure of the parser itself is expected; its words are not the cook's language.
+        throw ExchangeError("Ce fichier n'est pas du JSON lisible.");
+    }
+    if (parsed) return std::move(builder.document());
+    if (builder.error_position() >= text.size()) {
+        throw ExchangeError("Ce fichier JSON est incomplet : il s'arrête avant la fin (fichier tronqué ?).");
+    }
+    // The offset in the file's own bytes, before the marks made the text longer.
+    auto byte = static_cast<std::ptrdiff_t>(builder.error_position());
+    if (marked) {
+        std::ptrdiff_t grown = 0;
+        for (const auto& [end, growth] : marked->growth) {
+            if (static_cast<std::ptrdiff_t>(end) >= byte) break;
+            grown = growth;
+        }
+        byte -= grown;
+    }
+    throw ExchangeError("Ce fichier n'est pas du JSON lisible (erreur à l'octet " + std::to_string(byte) +
+                        ").");
+}
+
+// The name of a recipe object for the report, when it can be read at all.
+std::string readable_name(const json& o) {
+    const auto it = o.find("name");
+    if (it == o.end() || !it->is_string()) return {};
+    return one_line(clean(it->get<std::string>()));
+}
+
+std::string left_out_note(const json& o, const std::string& field) {
+    const std::string name = readable_name(o);
+    return (has_visible_character(name) ? guillemets(name) : std::string("Une recette sans nom lisible")) +
+           " n'a pas été importée : son champ " + guillemets(field) +
+           " contient un nombre trop grand pour être lu.";
+}
+
+// The recipes of a document, each read whole or left out with a note; a recipe that another
+// failure refuses (a field of the wrong type) refuses the document with ExchangeError.
+void recipes_in(const json& document, RecipeFileContent& content, const ReadProgress& progress = {}) {
+    std::vector<const json*> found;
+    collect_recipes(document, found, 0);
+    content.recipes.reserve(content.recipes.size() + found.size());
+    std::size_t read = 0;
+    for (const json* o : found) {
+        if (progress && ++read % 256 == 0 && !progress()) throw ReadCancelled();
+        try {
+            content.recipes.push_back(read_recipe(*o));
+        } catch (const NumberOutOfRange& e) {
+            content.skipped.push_back(left_out_note(*o, e.field));
+        }
     }
 }
 
-std::vector<Recipe> recipes_in(const json& document) {
-    std::vector<const json*> found;
-    collect_recipes(document, found, 0);
-    std::vector<Recipe> recipes;
-    recipes.reserve(found.size());
-    for (const json* o : found) recipes.push_back(read_recipe(*o));
-    return recipes;
+// A content without a recipe: the file's words, or why its recipes were left out.
+[[noreturn]] void nothing_readable(const RecipeFileContent& content, const std::string& none) {
+    if (content.skipped.empty()) throw ExchangeError(none);
+    std::string message = "Aucune recette n'a pu être lue : " + content.skipped.front();
+    if (content.skipped.size() > 1) {
+        message += " (et " + std::to_string(content.skipped.size() - 1) + " autres recettes de même)";
+    }
+    throw ExchangeError(message);
 }
 
 // A script block may hide its JSON in an HTML comment or a CDATA section.
@@ -703,34 +983,59 @@ std::string recipes_to_json_ld(const std::vector<Recipe>& recipes) {
     return document.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::vector<Recipe> recipes_from_json_ld(std::string_view text) {
+RecipeFileContent read_json_ld_recipes(std::string_view text, const ReadProgress& progress) {
     if (trim(text).empty()) throw ExchangeError("Ce fichier est vide.");
-    const std::vector<Recipe> recipes = recipes_in(parse_json(text));
-    if (recipes.empty()) {
-        throw ExchangeError("Ce fichier ne contient aucune recette (aucun objet « Recipe » de schema.org).");
+    RecipeFileContent content;
+    recipes_in(parse_json(text, progress), content, progress);
+    if (content.recipes.empty()) {
+        nothing_readable(content,
+                         "Ce fichier ne contient aucune recette (aucun objet « Recipe » de schema.org).");
     }
-    return recipes;
+    return content;
+}
+
+RecipeFileContent read_html_recipes(std::string_view html, const ReadProgress& progress) {
+    RecipeFileContent content;
+    for (const std::string& block : json_ld_blocks(html)) {
+        // A bad block of a page (often not a recipe) hides none of the others.
+        json document;
+        try {
+            document = parse_json(unwrapped_block(block), progress);
+        } catch (const ExchangeError&) {
+            continue;
+        }
+        RecipeFileContent found;
+        try {
+            recipes_in(document, found, progress);
+        } catch (const ExchangeError& e) {
+            content.skipped.push_back(std::string("Un bloc de la page a été passé : ") + e.what());
+            continue;
+        }
+        content.recipes.insert(content.recipes.end(), std::make_move_iterator(found.recipes.begin()),
+                               std::make_move_iterator(found.recipes.end()));
+        content.skipped.insert(content.skipped.end(), found.skipped.begin(), found.skipped.end());
+    }
+    if (content.recipes.empty()) {
+        nothing_readable(content,
+                         "Cette page ne contient aucune recette lisible (aucun bloc JSON-LD « Recipe »).");
+    }
+    return content;
+}
+
+std::vector<Recipe> recipes_from_json_ld(std::string_view text) {
+    RecipeFileContent content = read_json_ld_recipes(text);
+    if (!content.skipped.empty()) {
+        content.recipes.clear();
+        nothing_readable(content, {});
+    }
+    return std::move(content.recipes);
 }
 
 std::vector<Recipe> recipes_from_html(std::string_view html) {
-    std::vector<Recipe> recipes;
-    for (const std::string& block : json_ld_blocks(html)) {
-        json document;
-        try {
-            document = parse_json(unwrapped_block(block));
-        } catch (const ExchangeError&) {
-            continue;  // a broken block of a page (often not a recipe) does not hide the others
-        }
-        std::vector<Recipe> found = recipes_in(document);
-        recipes.insert(recipes.end(), found.begin(), found.end());
-    }
-    if (recipes.empty()) {
-        throw ExchangeError("Cette page ne contient aucune recette lisible (aucun bloc JSON-LD « Recipe »).");
-    }
-    return recipes;
+    return read_html_recipes(html).recipes;
 }
 
-std::vector<Recipe> read_recipe_file(const std::filesystem::path& path) {
+RecipeFileContent read_recipe_file(const std::filesystem::path& path, const ReadProgress& progress) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) throw ExchangeError("Ce fichier est introuvable.");
@@ -753,8 +1058,8 @@ std::vector<Recipe> read_recipe_file(const std::filesystem::path& path) {
     std::string_view content = bytes;
     if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     const std::size_t first = content.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && content[first] == '<') return recipes_from_html(content);
-    return recipes_from_json_ld(content);
+    if (first != std::string_view::npos && content[first] == '<') return read_html_recipes(content, progress);
+    return read_json_ld_recipes(content, progress);
 }
 
 }  // namespace cuivrelle

@@ -17,7 +17,9 @@
 // versions, with the fields in a "cuivrelle:fiche" object, still read as they did.
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,16 +41,46 @@ inline constexpr std::size_t MAX_IMPORT_BYTES = 10 * 1024 * 1024;
 // One recipe as an object, a list as an "@graph", always with the schema.org context.
 std::string recipes_to_json_ld(const std::vector<Recipe>& recipes);
 
-// Every Recipe of a JSON text: one object, a list, an "@graph", a "mainEntity". Throws
-// ExchangeError for a text that is not JSON, holds no recipe, or has a recipe without a name or
-// with a property of the wrong type; then nothing is taken.
+// Called now and then while a file is read (every few thousand values of the text and every few
+// hundred recipes), so that the window can answer during a long read; answering false stops the
+// reading with ReadCancelled.
+using ReadProgress = std::function<bool()>;
+
+// A read that its progress stopped.
+class ReadCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "lecture annulée"; }
+};
+
+// What a file gives the import: its recipes, tidied as the store keeps them, in file order, and
+// for each recipe that had to be left out one French line that names it and says why.
+struct RecipeFileContent {
+    std::vector<Recipe> recipes;
+    std::vector<std::string> skipped;
+};
+
+// Every Recipe of a JSON text: one object, a list, an "@graph", a "mainEntity". A number that no
+// double holds (1e400, a 400-digit integer) breaks nothing: in a property the import does not
+// read it is ignored, in one it reads that recipe is left out (a line in `skipped`). Throws
+// ExchangeError for a text that is not JSON, holds no readable recipe, or has a recipe without a
+// visible name or with a property of the wrong type; then nothing is taken.
+RecipeFileContent read_json_ld_recipes(std::string_view json, const ReadProgress& progress = {});
+
+// The same, for a text whose every recipe must be read (the program's own files): a recipe that
+// would be left out refuses the whole text with ExchangeError, which says which and why.
 std::vector<Recipe> recipes_from_json_ld(std::string_view json);
 
 // Every Recipe of the JSON-LD blocks of a saved web page; blocks that are not JSON or hold no
-// recipe are passed over. Throws ExchangeError when no recipe is left.
+// recipe are passed over, and a block that the JSON reader refuses is passed over with a line in
+// `skipped`: one bad block never hides the others. Throws ExchangeError when no recipe is left.
+RecipeFileContent read_html_recipes(std::string_view html, const ReadProgress& progress = {});
+
+// The recipes of read_html_recipes alone.
 std::vector<Recipe> recipes_from_html(std::string_view html);
 
-// A .json file or a saved .html page (told apart by content), at most MAX_IMPORT_BYTES.
-std::vector<Recipe> read_recipe_file(const std::filesystem::path& path);
+// The import's entry point: a file of at most MAX_IMPORT_BYTES in any format the import reads,
+// told apart by content (a saved .html page begins with "<", else JSON-LD). A new format gets its
+// reader beside these two, returning a RecipeFileContent, and its test of content here.
+RecipeFileContent read_recipe_file(const std::filesystem::path& path, const ReadProgress& progress = {});
 
 }  // namespace cuivrelle

@@ -8,6 +8,7 @@
 #include "export/pdf_file.h"
 #include "export/pdf_writer.h"
 #include "export/print_pages.h"
+#include "recipes/store_error_text.h"
 #include "sheets/selection.h"
 
 namespace cuivrelle {
@@ -38,9 +39,15 @@ void ExportCommands::export_pdf_simple() {
     if (path.isEmpty()) return;
     try {
         write_basic_pdf(path, export_text_for_current());
-    } catch (const std::exception& e) {
+    } catch (const PdfError& e) {
+        // The file helper's French words: which file, which step, why.
         desktop_.error(&window_, QStringLiteral("Export PDF"),
                        QStringLiteral("Impossible de générer le PDF : ") + QString::fromUtf8(e.what()));
+        return;
+    } catch (const std::exception& e) {
+        desktop_.error(
+            &window_, QStringLiteral("Export PDF"),
+            QStringLiteral("Impossible de générer le PDF : ") + QString::fromStdString(failure_text(e)));
         return;
     }
     desktop_.information(&window_, QStringLiteral("Export PDF"), QStringLiteral("PDF généré :\n") + path);

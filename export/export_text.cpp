@@ -25,26 +25,30 @@ std::string build_export_text(const Recipe& recipe, const std::optional<Quantity
     line({APP_NAME, " - ", COMPANY});
     line({});
     line({recipe.title});
-    line({"Pays : ", recipe.country});
-    line({"Région : ", recipe.region});
-    line({"Catégorie : ", recipe.category, " / ", recipe.type});
-    line({"Difficulté : ", recipe.difficulty});
-    line({"Temps : ", recipe.time});
-    line({"Quantité : ", scaled_quantity_line(recipe, scaling)});
+    for (const std::string& field : field_lines(recipe, scaled_quantity_line(recipe, scaling))) line({field});
+    // A heading with nothing under it is left out, and the blank line before it.
+    std::string tail;
+    const auto section = [&](std::string_view heading, const std::string& body,
+                             std::string_view note_line = {}) {
+        if (is_blank(body)) return;
+        tail += tail.empty() ? "" : "\n\n";
+        tail += heading;
+        tail += '\n';
+        if (!note_line.empty()) {
+            tail += note_line;
+            tail += '\n';
+        }
+        tail += body;
+    };
+    section("INGRÉDIENTS", ingredients);
+    section("MÉTHODE", steps);
+    section("CONSEILS", recipe.tips);
+    // The shopping list says its recalculation only when it changed.
+    section("LISTE COURSES", shopping,
+            shopping != recipe.shopping ? std::string_view(note) : std::string_view());
     line({});
-    line({"INGRÉDIENTS"});
-    line({ingredients});
-    line({});
-    line({"MÉTHODE"});
-    line({steps});
-    line({});
-    line({"CONSEILS"});
-    line({recipe.tips});
-    line({});
-    line({"LISTE COURSES"});
-    if (scaling) line({note});
-    // The file ends with the shopping list itself: a final line break would add an empty line.
-    text += shopping;
+    // The file ends with the last section itself: a final line break would add an empty line.
+    text += tail;
     return text;
 }
 

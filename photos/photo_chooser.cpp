@@ -8,6 +8,7 @@
 #include "photos/photo_install.h"
 #include "photos/photo_loader.h"
 #include "photos/slug.h"
+#include "recipes/store_error_text.h"
 
 namespace cuivrelle {
 
@@ -55,6 +56,11 @@ bool PhotoChooser::adopt(const QString& file) {
         desktop_.warning(&window_, TITLE, too_large);
         return false;
     }
+    // A file that cannot be opened says why (a link to a protected photo is no "not a photo").
+    if (const std::optional<std::string> refusal = photo_read_refusal(source)) {
+        desktop_.warning(&window_, TITLE, QString::fromStdString(*refusal));
+        return false;
+    }
     {
         QImageReader reader(file);
         reader.setDecideFormatFromContent(true);
@@ -79,7 +85,7 @@ bool PhotoChooser::adopt(const QString& file) {
         desktop_.warning(&window_, TITLE,
                          QStringLiteral("Le dossier des photos ne peut pas être créé : %1 (%2).")
                              .arg(QString::fromStdString(folders_.user_photos_dir.string()),
-                                  QString::fromStdString(e.code().message())));
+                                  QString::fromStdString(failure_text(e))));
         return false;
     }
     const PhotoInstallResult result = install_photo(source, folder, _slug_recipe_title(current_->title));

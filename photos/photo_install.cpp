@@ -10,7 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "files/atomic_file.h"
 #include "photos/photo_lookup.h"
+#include "recipes/store_error_text.h"
 
 namespace cuivrelle {
 
@@ -29,32 +31,23 @@ public:
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
 private:
     int fd_;
 };
 
-std::string cause(int err) {
+// Why a file cannot be read, as the cook understands it.
+std::string read_cause(int err) {
     switch (err) {
-        case ENOSPC:
-        case EDQUOT:
-            return "le disque est plein";
         case EACCES:
         case EPERM:
-            return "permission refusée";
-        case EROFS:
-            return "le dossier est en lecture seule";
+            return "l'accès à ce fichier est refusé";
         case ENOENT:
             return "le fichier n'existe plus";
         case EISDIR:
             return "c'est un dossier";
         default:
-            return std::error_code(err, std::generic_category()).message();
+            return system_error_text(err);
     }
 }
 
@@ -62,17 +55,9 @@ PhotoInstallResult failure(std::string message) {
     return {std::nullopt, std::move(message)};
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+std::string size_text(std::uintmax_t bytes) {
+    if (bytes >= (1u << 20)) return std::to_string(bytes >> 20) + " Mo";
+    return std::to_string(bytes >> 10) + " ko";
 }
 
 std::string lower_ascii(std::string text) {
@@ -91,62 +76,61 @@ std::optional<std::string> sniff_picture_extension(std::string_view b) {
     return std::nullopt;
 }
 
-PhotoInstallResult install_photo(const fs::path& source, const fs::path& folder, std::string_view slug) {
-    const std::string not_read = "La photo « " + source.filename().string() + " » ne peut pas être lue : ";
+std::optional<std::string> photo_read_refusal(const fs::path& source) {
+    const Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (in.get() >= 0) return std::nullopt;
+    return "« " + source.filename().string() + " » ne peut pas être lue : " + read_cause(errno) + ".";
+}
+
+PhotoInstallResult install_photo(const fs::path& source, const fs::path& folder, std::string_view slug,
+                                 std::uintmax_t max_bytes) {
+    const std::string shown_name = "« " + source.filename().string() + " »";
+    const std::string not_read = "La photo " + shown_name + " ne peut pas être lue : ";
+    const std::string too_large = shown_name + " est trop grande pour être utilisée (plus de " +
+                                  size_text(max_bytes) + ") : elle n'a pas été copiée.";
     // A FIFO or a device would block or never end: only a regular file is opened, without waiting.
     Fd in(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (in.get() < 0) return failure(not_read + cause(errno) + ".");
+    if (in.get() < 0) return failure(not_read + read_cause(errno) + ".");
     struct stat st {};
-    if (::fstat(in.get(), &st) != 0) return failure(not_read + cause(errno) + ".");
+    if (::fstat(in.get(), &st) != 0) return failure(not_read + read_cause(errno) + ".");
     if (!S_ISREG(st.st_mode)) return failure(not_read + "ce n'est pas un fichier ordinaire.");
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return failure(too_large);
 
     char head[16] = {};
     const ssize_t got = ::pread(in.get(), head, sizeof head, 0);
     const auto sniffed = sniff_picture_extension(std::string_view(head, got > 0 ? std::size_t(got) : 0));
     if (!sniffed) {
-        return failure("« " + source.filename().string() +
-                       " » n'est pas une photo PNG, GIF ou JPEG : elle ne peut pas être utilisée.");
+        return failure(shown_name +
+                       " n'est pas une photo PNG, GIF ou JPEG : elle ne peut pas être utilisée.");
     }
     std::string extension = *sniffed;
     if (extension == ".jpg" && lower_ascii(source.extension().string()) == ".jpeg") extension = ".jpeg";
     const std::string name = std::string(slug) + extension;
     const fs::path target = folder / name;
 
-    // The temporary name starts with a dot and ends with random letters: the lookup never tries it.
-    std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
-    std::vector<char> temp_name(pattern.begin(), pattern.end());
-    temp_name.push_back('\0');
     const std::string not_written = "La photo ne peut pas être enregistrée dans " + folder.string() + " : ";
-    Fd out(::mkostemp(temp_name.data(), O_CLOEXEC));
-    if (out.get() < 0) return failure(not_written + cause(errno) + ".");
-    const fs::path temp(temp_name.data());
-    const auto abandon = [&](int err) {
-        out.reset();
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return failure(not_written + cause(err) + ".");
-    };
-    ::fchmod(out.get(), 0644);
-
-    std::vector<char> buffer(1 << 16);
-    off_t offset = 0;
-    while (true) {
-        const ssize_t n = ::pread(in.get(), buffer.data(), buffer.size(), offset);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            const int err = errno;
-            out.reset();
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return failure(not_read + cause(err) + ".");
+    try {
+        // The photo folder is the program's own: a link of that name is replaced, never followed.
+        AtomicFile out(target, TargetLink::replace);
+        std::vector<char> buffer(1 << 16);
+        std::uintmax_t offset = 0;
+        while (true) {
+            const ssize_t n = ::pread(in.get(), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN) continue;
+                return failure(not_read + read_cause(errno) + ".");
+            }
+            if (n == 0) break;
+            // The limit holds for what is copied, not only for the size seen before: a file that
+            // grows meanwhile stops here, and its temporary copy goes with `out`.
+            if (offset + static_cast<std::uintmax_t>(n) > max_bytes) return failure(too_large);
+            out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+            offset += static_cast<std::uintmax_t>(n);
         }
-        if (n == 0) break;
-        if (!write_all(out.get(), buffer.data(), std::size_t(n))) return abandon(errno);
-        offset += n;
+        out.commit();
+    } catch (const FileWriteError& e) {
+        return failure(not_written + e.cause() + ".");
     }
-    if (::fsync(out.get()) != 0) return abandon(errno);
-    if (::close(out.release()) != 0) return abandon(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return abandon(errno);
 
     // The new photo is in place: the recipe's others would be found before it or hide it later.
     for (const char* other : PHOTO_EXTENSIONS) {

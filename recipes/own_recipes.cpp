@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <set>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "recipes/collection.h"
@@ -43,6 +44,12 @@ bool is_space(char32_t c) {
     return u_isUWhiteSpace(static_cast<UChar32>(c)) || c == U'\uFEFF';
 }
 
+// NUL, BEL, ESC, DEL, the C1 controls...: nothing a recipe's text holds on purpose, and some would
+// reach a terminal or a file as commands. The white space among them is collapsed instead.
+bool is_control(char32_t c) {
+    return u_charType(static_cast<UChar32>(c)) == U_CONTROL_CHAR && !is_space(c);
+}
+
 std::string nfc(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
@@ -71,6 +78,7 @@ std::string one_line(std::string_view text) {
     std::u32string out;
     bool pending_space = false;
     for (char32_t c : chars) {
+        if (is_control(c)) continue;
         if (is_space(c)) {
             pending_space = !out.empty();
             continue;
@@ -157,6 +165,9 @@ bool title_taken(RecipeDB& db, const std::string& title, std::optional<std::int6
 // The checks that need no store. An import renames a built-in title instead of refusing it.
 std::string check_fields(const Recipe& r, bool builtin_title_allowed = false) {
     if (r.title.empty()) return "Donne un titre à la recette.";
+    if (!has_visible_character(r.title)) {
+        return "Donne un titre à la recette : celui-ci n'a aucun caractère visible.";
+    }
     if (!builtin_title_allowed && is_builtin_title(r.title)) {
         return guillemets(r.title) +
                " est le titre d'une recette du livre, qui serait rétablie au prochain démarrage : choisis un "
@@ -188,6 +199,66 @@ std::int64_t insert_row(RecipeDB& db, const Recipe& r) {
     insert.exec();
     return db.last_insert_id();
 }
+
+constexpr std::string_view IMPORTED = " (importée";
+
+std::string imported_title(const std::string& title, long number) {
+    return title + std::string(IMPORTED) + (number == 1 ? ")" : " " + std::to_string(number) + ")");
+}
+
+// "Tarte (importée 3)" gives ("Tarte", 3) and "Tarte (importée)" ("Tarte", 1); other titles nothing.
+std::optional<std::pair<std::string_view, long>> imported_number(std::string_view title) {
+    if (!title.ends_with(')')) return std::nullopt;
+    const std::size_t at = title.rfind(IMPORTED);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::string_view rest = title.substr(at + IMPORTED.size());
+    rest.remove_suffix(1);
+    if (rest.empty()) return std::pair{title.substr(0, at), 1L};
+    if (rest.size() < 2 || rest[0] != ' ' || rest[1] == '0') return std::nullopt;
+    rest.remove_prefix(1);
+    long number = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    if (error != std::errc() || end != rest.data() + rest.size() || number < 2) return std::nullopt;
+    return std::pair{title.substr(0, at), number};
+}
+
+// Every title the store holds, read once, and for each title the number after the highest
+// " (importée N)" that it has: a free title for a clash is found without trying each number.
+class TitleBook {
+public:
+    explicit TitleBook(RecipeDB& db) {
+        SQLite::Statement titles = db.statement("SELECT title FROM recipes WHERE title IS NOT NULL");
+        while (titles.executeStep()) add(titles.getColumn(0).getString());
+    }
+
+    bool free(const std::string& title) const { return !is_builtin_title(title) && !taken_.count(title); }
+
+    // `title` itself when it is free, else its first free renamed form; the title given is taken.
+    std::string give(const std::string& title) {
+        std::string given = title;
+        if (!free(given)) {
+            long number = 1;
+            if (const auto next = next_.find(title); next != next_.end()) number = next->second;
+            do {
+                given = imported_title(title, number++);
+            } while (!free(given));
+        }
+        add(given);
+        return given;
+    }
+
+private:
+    void add(std::string title) {
+        if (const auto renamed = imported_number(title)) {
+            long& next = next_[std::string(renamed->first)];
+            next = std::max(next, renamed->second + 1);
+        }
+        taken_.insert(std::move(title));
+    }
+
+    std::unordered_set<std::string> taken_;
+    std::unordered_map<std::string, long> next_;
+};
 
 }  // namespace
 
@@ -329,38 +400,74 @@ std::string copy_title(RecipeDB& db, std::string_view title) {
     }
 }
 
-ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes) {
-    std::vector<Recipe> tidy;
-    tidy.reserve(recipes.size());
-    for (const Recipe& recipe : recipes) {
-        Recipe r = normalized_own_recipe(recipe);
+ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes,
+                                      const ImportProgress& progress) {
+    ImportOutcome outcome;
+    outcome.stored.reserve(recipes.size());
+    SQLite::Transaction transaction = db.write_transaction();
+    TitleBook titles(db);
+    SQLite::Statement insert = db.statement(INSERT_OWN);
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        if (progress && i % IMPORT_PROGRESS_STEP == 0 && !progress(i, recipes.size())) {
+            return ImportOutcome{{}, {}, true};  // the transaction rolls back as it goes
+        }
+        Recipe r = normalized_own_recipe(recipes[i]);
         r.id.reset();
         if (std::string message = check_fields(r, true); !message.empty()) {
-            throw OwnRecipeError(
-                (r.title.empty() ? std::string("Une recette sans titre") : guillemets(r.title)) +
-                " ne peut pas être importée : " + message);
+            throw OwnRecipeError((has_visible_character(r.title) ? guillemets(r.title)
+                                                                 : std::string("Une recette sans titre")) +
+                                 " ne peut pas être importée : " + message);
         }
-        tidy.push_back(std::move(r));
-    }
-
-    ImportOutcome outcome;
-    std::set<std::string> used_here;
-    const auto free_title = [&](const std::string& title) {
-        return !is_builtin_title(title) && !used_here.count(title) && rows_titled(db, title).empty();
-    };
-    SQLite::Transaction transaction = db.write_transaction();
-    for (Recipe& r : tidy) {
         const std::string original = r.title;
-        for (int n = 1; !free_title(r.title); ++n) {
-            r.title = original + (n == 1 ? " (importée)" : " (importée " + std::to_string(n) + ")");
-        }
+        r.title = titles.give(original);
         if (r.title != original) outcome.renamed.emplace_back(original, r.title);
-        used_here.insert(r.title);
-        r.id = insert_row(db, r);
-        outcome.stored.push_back(r);
+        insert.reset();
+        bind_record(insert, r);
+        insert.exec();
+        r.id = db.last_insert_id();
+        outcome.stored.push_back(std::move(r));
     }
+    if (progress && !progress(recipes.size(), recipes.size())) return ImportOutcome{{}, {}, true};
     transaction.commit();
     return outcome;
+}
+
+std::string import_report_text(const ImportOutcome& outcome, const std::vector<std::string>& skipped) {
+    std::string text = outcome.stored.size() == 1
+                           ? "1 recette importée : " + guillemets(outcome.stored.front().title) + "."
+                           : std::to_string(outcome.stored.size()) + " recettes importées.";
+    const std::size_t named = std::min(outcome.renamed.size(), REPORT_NAMED_MAX);
+    for (std::size_t i = 0; i < named; ++i) {
+        const auto& [original, given] = outcome.renamed[i];
+        text += "\n" + guillemets(original) + " existait déjà : elle s'appelle " + guillemets(given) + ".";
+    }
+    if (const std::size_t others = outcome.renamed.size() - named; others > 0) {
+        text += "\n… et " + std::to_string(others) +
+                (others == 1 ? " autre recette dont le titre existait déjà, renommée de même."
+                             : " autres recettes dont le titre existait déjà, renommées de même.");
+    }
+    if (!skipped.empty()) {
+        text += skipped.size() == 1 ? std::string("\n\n1 recette du fichier n'a pas été importée :")
+                                    : "\n\n" + std::to_string(skipped.size()) +
+                                          " recettes du fichier n'ont pas été importées :";
+        const std::size_t shown = std::min(skipped.size(), REPORT_NAMED_MAX);
+        for (std::size_t i = 0; i < shown; ++i) text += "\n" + skipped[i];
+        if (const std::size_t others = skipped.size() - shown; others > 0) {
+            text += "\n… et " + std::to_string(others) + (others == 1 ? " autre." : " autres.");
+        }
+    }
+    return text;
+}
+
+bool has_visible_character(std::string_view text) {
+    for (const char32_t c : decode_utf8(text)) {
+        const auto code = static_cast<UChar32>(c);
+        if (is_space(c) || u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+        const auto type = static_cast<UCharCategory>(u_charType(code));
+        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR) continue;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace cuivrelle

@@ -5,6 +5,7 @@
 // checks, so that two running copies cannot slip a clashing title in between.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,10 +32,16 @@ const std::vector<std::string>& recipe_families();
 // Reads an amount as typed: "4", "1,5", "1.5", " 12 ". Nothing for anything else.
 std::optional<double> parse_amount(std::string_view text);
 
-// Tidies a recipe as the store keeps it: texts in NFC, one-line fields trimmed with their white
-// space collapsed, keywords lower-cased and separated by single spaces, ingredient and step lines
-// without blank lines, an empty shopping list made from the ingredients, and the yield type and
-// piece count derived from the unit by the rules of the built-in records.
+// Whether a text holds a character that can be seen: one that is not white space, a control
+// character, a format character (the zero-width space and joiners, U+2060...) or another default
+// ignorable code point. A title needs one.
+bool has_visible_character(std::string_view text);
+
+// Tidies a recipe as the store keeps it: texts in NFC, control characters (NUL, BEL, ESC...)
+// removed from every line, one-line fields trimmed with their white space collapsed, keywords lower-cased and
+// separated by single spaces, ingredient and step lines without blank lines, an empty shopping list made from
+// the ingredients, and the yield type and piece count derived from the unit by the rules of the built-in
+// records.
 Recipe normalized_own_recipe(Recipe recipe);
 
 // The French message that refuses this recipe, or an empty text when it can be saved. `editing`
@@ -64,11 +71,33 @@ std::string copy_title(RecipeDB& db, std::string_view title);
 struct ImportOutcome {
     std::vector<Recipe> stored;
     std::vector<std::pair<std::string, std::string>> renamed;  // (title in the file, title given)
+    bool cancelled = false;                                    // then nothing was stored
 };
 
-// Adds every recipe in one transaction. A title that a built-in recipe, a row or an earlier
-// recipe of the same import uses gets " (importée)", then " (importée 2)"… Any other failed
-// check (no title, no positive amount) refuses the whole import with OwnRecipeError.
-ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes);
+// Told between two recipes how many of the import's recipes are written; answering false cancels
+// the import.
+using ImportProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// Adds every recipe in one transaction, in time linear in the number of recipes and rows: the
+// stored titles are read once into a set. A title that a built-in recipe, a row or an earlier
+// recipe of the same import uses gets " (importée)", " (importée 2)"…, the next number after the
+// highest one that the title already has (found without trying the others). Any other failed check
+// (no visible title, no positive amount) refuses the whole import with OwnRecipeError. `progress`
+// is called every few recipes; when it answers false, or on any failure, the transaction is
+// rolled back and nothing of the import stays (cancelled, in the first case).
+ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes,
+                                      const ImportProgress& progress = {});
+
+// How many recipes the import writes between two calls of its progress.
+inline constexpr std::size_t IMPORT_PROGRESS_STEP = 256;
+
+// How many renamed titles, and how many left-out recipes, the import's report names; it counts
+// the others, so that a report of thousands stays a few lines.
+inline constexpr std::size_t REPORT_NAMED_MAX = 5;
+
+// The import's report: how many recipes were imported (and the title of a lone one), the first
+// REPORT_NAMED_MAX titles that had to change with the titles given and the count of the others,
+// then the same for the recipes that the file's reader left out (`skipped`, one French line each).
+std::string import_report_text(const ImportOutcome& outcome, const std::vector<std::string>& skipped);
 
 }  // namespace cuivrelle

@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <SQLiteCpp/Exception.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 #include "recipes/utf8.h"
 
@@ -26,7 +30,21 @@ StoreCause cause_of_system_error(int error_number) {
         case ENOENT:
             return StoreCause::Missing;
         case EISDIR:
-            return StoreCause::NotARecipeFile;
+            return StoreCause::IsAFolder;
+        case EIO:
+            return StoreCause::DiskError;
+        case ENOMEM:
+            return StoreCause::NoMemory;
+        case EMFILE:
+        case ENFILE:
+            return StoreCause::TooManyFiles;
+        case ENAMETOOLONG:
+            return StoreCause::NameTooLong;
+        case ELOOP:
+            return StoreCause::LinkLoop;
+        case EBUSY:
+        case ETXTBSY:
+            return StoreCause::Busy;
         default:
             return StoreCause::Other;
     }
@@ -39,16 +57,27 @@ StoreCause cause_of_sqlite_error(int result_code, int error_number) {
             return StoreCause::Locked;
         case SQLITE_NOTADB:
             return StoreCause::NotARecipeFile;
+        case SQLITE_CORRUPT:
+            return StoreCause::Damaged;
         case SQLITE_FULL:
             return StoreCause::DiskFull;
         case SQLITE_READONLY:
             return StoreCause::ReadOnly;
+        case SQLITE_NOMEM:
+            return StoreCause::NoMemory;
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return error_number != 0 ? cause_of_system_error(error_number) : StoreCause::NoPermission;
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-            return cause_of_system_error(error_number);
+        case SQLITE_CANTOPEN: {
+            // A folder in the database file's place is no recipe file.
+            const StoreCause cause = cause_of_system_error(error_number);
+            return cause == StoreCause::IsAFolder ? StoreCause::NotARecipeFile : cause;
+        }
+        case SQLITE_IOERR: {
+            if (result_code == SQLITE_IOERR_NOMEM) return StoreCause::NoMemory;
+            const StoreCause cause = cause_of_system_error(error_number);
+            return cause == StoreCause::Other ? StoreCause::DiskError : cause;
+        }
         default:
             return StoreCause::Other;
     }
@@ -57,7 +86,7 @@ StoreCause cause_of_sqlite_error(int result_code, int error_number) {
 std::string french_cause(StoreCause cause, std::string_view original) {
     switch (cause) {
         case StoreCause::Locked:
-            return "la base est verrouillée par un autre programme, peut-être une autre copie de Cuivrelle";
+            return "la base est utilisée par un autre programme (réessaie dans un instant)";
         case StoreCause::NotARecipeFile:
             return "ce fichier n'est pas un fichier de recettes";
         case StoreCause::DiskFull:
@@ -70,10 +99,59 @@ std::string french_cause(StoreCause cause, std::string_view original) {
             return "un élément du chemin n'est pas un dossier";
         case StoreCause::Missing:
             return "un dossier du chemin n'existe pas";
+        case StoreCause::IsAFolder:
+            return "ce nom est celui d'un dossier";
+        case StoreCause::Damaged:
+            return "le fichier est endommagé";
+        case StoreCause::DiskError:
+            return "le disque n'a pas pu lire ou écrire les données";
+        case StoreCause::NoMemory:
+            return "la mémoire manque";
+        case StoreCause::TooManyFiles:
+            return "trop de fichiers sont ouverts";
+        case StoreCause::NameTooLong:
+            return "un nom du chemin est trop long";
+        case StoreCause::LinkLoop:
+            return "le chemin tourne en rond par des liens symboliques";
+        case StoreCause::Busy:
+            return "le fichier est occupé par un autre programme";
         case StoreCause::Other:
             break;
     }
+    if (original.empty()) return "erreur inattendue";
     return "erreur inattendue (" + escape_controls(original) + ")";
+}
+
+std::string system_error_text(int error_number) {
+    const StoreCause cause = cause_of_system_error(error_number);
+    if (cause != StoreCause::Other) return french_cause(cause, {});
+    if (error_number == 0) return "erreur inattendue";
+    std::string text = "erreur du système n° " + std::to_string(error_number);
+    // The system's words say which error it is; a number it does not know adds nothing.
+    const std::string own = std::error_code(error_number, std::generic_category()).message();
+    if (!own.empty() && own.rfind("Unknown error", 0) != 0) text += " (" + escape_controls(own) + ")";
+    return text;
+}
+
+std::string sqlite_error_text(int result_code, int error_number, std::string_view original) {
+    return french_cause(cause_of_sqlite_error(result_code, error_number), original);
+}
+
+std::string failure_text(const std::exception& failure, int error_number) {
+    if (const auto* sqlite = dynamic_cast<const SQLite::Exception*>(&failure)) {
+        const int code =
+            sqlite->getExtendedErrorCode() >= 0 ? sqlite->getExtendedErrorCode() : sqlite->getErrorCode();
+        return sqlite_error_text(code, error_number, sqlite->what());
+    }
+    if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) {
+        const std::error_category& category = system->code().category();
+        if (category == std::generic_category() || category == std::system_category()) {
+            return system_error_text(system->code().value());
+        }
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+        return french_cause(StoreCause::NoMemory, {});
+    return french_cause(StoreCause::Other, failure.what());
 }
 
 std::string escape_controls(std::string_view text) {

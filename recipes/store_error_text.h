@@ -1,7 +1,10 @@
 #pragma once
-// The words of a store failure: the common causes told in French, the rest with SQLite's or the
-// system's own text in parentheses, and the path written so that a message stays on one line.
+// The program's one table of failure causes in French: SQLite's result codes and the system's errno
+// values become the words every message uses (the start, saving, deleting, importing, exporting,
+// the photos), with SQLite's or the system's own text in parentheses only where the French says
+// less. Also the path written so that a message stays on one line.
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +19,14 @@ enum class StoreCause {
     ReadOnly,        // the file or the file system is read-only
     NotAFolder,      // a file stands where a folder of the path should be
     Missing,         // a folder of the path does not exist
+    IsAFolder,       // a folder stands where a file should be
+    Damaged,         // the database file is damaged
+    DiskError,       // the disk failed to read or write
+    NoMemory,        // the memory ran out
+    TooManyFiles,    // the program or the system has too many files open
+    NameTooLong,     // a name of the path is longer than the file system allows
+    LinkLoop,        // the path goes round through symbolic links
+    Busy,            // the file is in use in a way that forbids the change
     Other,
 };
 
@@ -28,6 +39,20 @@ StoreCause cause_of_sqlite_error(int result_code, int error_number);
 
 // The French words for a cause. For Other, a general phrase followed by `original` in parentheses.
 std::string french_cause(StoreCause cause, std::string_view original);
+
+// The French words for an errno value; for one without its own words, "erreur du système n° N"
+// followed by the system's text in parentheses. Never the system's text alone.
+std::string system_error_text(int error_number);
+
+// The French words for an SQLite failure (result code and the errno SQLite saw, 0 when none).
+std::string sqlite_error_text(int result_code, int error_number, std::string_view original);
+
+// The French cause of a failure caught around a store or file operation: an SQLite exception by its
+// result code (with `error_number`, the errno its connection saw, when the caller has it), a file
+// system or system error by its errno, a lack of memory; anything else as "erreur inattendue" with
+// its own text in parentheses. Messages that are French already (the program's own exceptions)
+// are caught before and shown as they are.
+std::string failure_text(const std::exception& failure, int error_number = 0);
 
 // `text` with control characters (C0, DEL, C1, the line and paragraph separators) written as
 // escapes such as \n or \x1B, and ill-formed UTF-8 as U+FFFD: a single line of valid UTF-8.

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 
 namespace cuivrelle {
@@ -35,7 +36,7 @@ qsizetype last_boundary(QTextBoundaryFinder& finder, qsizetype low, qsizetype hi
 
 }  // namespace
 
-QString pane_text(const QString& text, qsizetype limit) {
+QString pane_text(const QString& text, qsizetype limit, std::vector<qsizetype>* added) {
     if (limit < 2) limit = 2;
     // Most texts: every paragraph short, nothing to do.
     bool long_paragraph = false;
@@ -70,6 +71,7 @@ QString pane_text(const QString& text, qsizetype limit) {
                 if (text[cut - 1].isHighSurrogate()) --cut;
             }
             out += QStringView(text).mid(from, cut - from);
+            if (added != nullptr) added->push_back(out.size());
             out += QLatin1Char('\n');
             from = cut;
         }
@@ -77,6 +79,58 @@ QString pane_text(const QString& text, qsizetype limit) {
         paragraph = i + 1;
     }
     return out;
+}
+
+FieldText FieldText::paragraphs(const QString& text, qsizetype limit) {
+    FieldText field;
+    field.text_ = text;
+    std::vector<qsizetype> added;
+    field.shown_ = pane_text(text, limit, &added);
+    field.marks_.reserve(added.size());
+    for (const qsizetype at : added) field.marks_.emplace_back(at, 0);
+    return field;
+}
+
+FieldText FieldText::line(const QString& text, qsizetype limit) {
+    FieldText field;
+    field.text_ = text;
+    field.shown_ = list_line_text(text, limit);
+    if (field.shown_.size() != text.size() || field.shown_ != text) {
+        const qsizetype kept = field.shown_.size() - 1;  // before the "…"
+        field.marks_.emplace_back(kept, text.size() - kept);
+    }
+    return field;
+}
+
+qsizetype FieldText::text_position(qsizetype shown_position) const {
+    qsizetype position = shown_position;
+    for (const auto& [at, stands_for] : marks_) {
+        if (at >= shown_position) break;
+        position += stands_for - 1;
+    }
+    return position;
+}
+
+QString FieldText::text_for(const QString& current) const {
+    if (current == shown_) return text_;
+    if (marks_.empty()) return current;
+    const qsizetype limit = std::min(current.size(), shown_.size());
+    qsizetype start = 0;
+    while (start < limit && current[start] == shown_[start]) ++start;
+    // Never between the two halves of a surrogate pair.
+    if (start > 0 && start < shown_.size() && shown_[start - 1].isHighSurrogate()) --start;
+    qsizetype end = 0;
+    while (end < limit - start && current[current.size() - 1 - end] == shown_[shown_.size() - 1 - end]) ++end;
+    if (end > 0 && end < shown_.size() && shown_[shown_.size() - end].isLowSurrogate()) --end;
+
+    const qsizetype head = text_position(start);
+    const qsizetype tail = text_position(shown_.size() - end);
+    QString text;
+    text.reserve(head + (current.size() - start - end) + (text_.size() - tail));
+    text += QStringView(text_).left(head);
+    text += QStringView(current).mid(start, current.size() - start - end);
+    text += QStringView(text_).mid(tail);
+    return text;
 }
 
 QString list_line_text(const QString& line, qsizetype limit) {

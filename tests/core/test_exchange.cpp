@@ -54,7 +54,7 @@ Recipe own_sample() {
 }
 
 std::vector<Recipe> from_fixture(const std::string& name) {
-    return read_recipe_file(DATA / name);
+    return read_recipe_file(DATA / name).recipes;
 }
 
 TEST(ExchangeRoundTrip, ExportThenImportGivesTheSameRecipes) {

@@ -129,6 +129,38 @@ TEST_F(ExportLeftoversRemoval, RemovesOnlyOldPlainFilesThatHoldTheStartOfAPdf) {
     EXPECT_EQ(cuivrelle::testing::read_file(dir_ / "pointed_at"), pdf);
 }
 
+// The JSON export of earlier versions left "<name>.json.XXXXXX"; only what it wrote goes.
+TEST_F(ExportLeftoversRemoval, TheJsonExportsLeftoversGoWhenTheyHoldItsStart) {
+    EXPECT_TRUE(is_export_leftover_name("mes_recettes.json.AbC123"));
+    EXPECT_TRUE(is_export_leftover_name("Tarte.JSON.zzzzzz"));
+    EXPECT_FALSE(is_export_leftover_name(".mes_recettes.json.AbC123"));
+    EXPECT_FALSE(is_export_leftover_name("mes_recettes.json"));
+    const auto old = std::chrono::minutes(60);
+    const std::vector<std::pair<std::string, std::string>> removed = {
+        {"mes_recettes.json.AbC123", "{\n  \"@context\": [\n    \"https://schema.org\""},
+        {"coupe.json.AbC124", "{\n  \"@con"},
+        {"vide.json.AbC125", ""},
+    };
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"autre.json.AbC126", "{\"@context\":\"https://schema.org\"}"},  // not written by the program
+        {"notes.json.AbC127", "[1, 2, 3]"},
+        {"pdf_en_json.json.AbC128", "%PDF-1.4"},
+    };
+    for (const auto& [name, bytes] : removed) {
+        write_file(dir_ / name, bytes);
+        age(dir_ / name, old);
+    }
+    std::vector<std::string> expected;
+    for (const auto& [name, bytes] : kept) {
+        write_file(dir_ / name, bytes);
+        age(dir_ / name, old);
+        expected.push_back(name);
+    }
+    std::sort(expected.begin(), expected.end());
+    remove_export_leftovers(dir_);
+    EXPECT_EQ(entries(), expected);
+}
+
 TEST_F(ExportLeftoversRemoval, LeavesTheFilesOfOtherUsers) {
     const fs::path path = dir_ / "recette.pdf.AbC123";
     write_file(path, "%PDF-1.4\n");

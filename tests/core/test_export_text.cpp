@@ -66,10 +66,22 @@ TEST(ExportText, LaysOutTheWholeRecipe) {
               "Épices à pain d'épices");
 }
 
-TEST(ExportText, EmptyFieldsKeepTheirLabels) {
-    EXPECT_EQ(build_export_text(Recipe{}),
-              "Cuivrelle - Orvaleine\n\n\nPays : \nRégion : \nCatégorie :  / \nDifficulté : \nTemps : \n"
-              "Quantité : \n\nINGRÉDIENTS\n\n\nMÉTHODE\n\n\nCONSEILS\n\n\nLISTE COURSES\n");
+TEST(ExportText, EmptyFieldsAndSectionsAreLeftOut) {
+    // No "Pays :" line without a country, no heading without a text under it.
+    EXPECT_EQ(build_export_text(Recipe{}), "Cuivrelle - Orvaleine\n\n\n\n");
+    Recipe r;
+    r.title = "Essai";
+    r.category = "Cuisine";
+    r.time = "1 h";
+    r.ingredients = "farine";
+    r.tips = " \n ";
+    r.shopping = "Farine.";
+    EXPECT_EQ(build_export_text(r),
+              "Cuivrelle - Orvaleine\n\nEssai\nCatégorie : Cuisine\nTemps : 1 h\n\n"
+              "INGRÉDIENTS\nfarine\n\nLISTE COURSES\nFarine.");
+    r.category.clear();
+    r.type = "Dessert";
+    EXPECT_NE(build_export_text(r).find("\nCatégorie : Dessert\n"), std::string::npos);
 }
 
 TEST(ExportText, FieldsGoInUnchanged) {
@@ -81,9 +93,8 @@ TEST(ExportText, FieldsGoInUnchanged) {
     r.tips = "x\u2028y";
     r.shopping = "fin\n";
     EXPECT_EQ(build_export_text(r),
-              "Cuivrelle - Orvaleine\n\n  Titre  \nPays : \nRégion : \nCatégorie :  / \nDifficulté : \n"
-              "Temps : \nQuantité : \n\nINGRÉDIENTS\na\r\nb\n\n\nMÉTHODE\n\n\n\nCONSEILS\nx\u2028y\n\n"
-              "LISTE COURSES\nfin\n");
+              "Cuivrelle - Orvaleine\n\n  Titre  \n\nINGRÉDIENTS\na\r\nb\n\n\n"
+              "CONSEILS\nx\u2028y\n\nLISTE COURSES\nfin\n");
 }
 
 TEST(ExportText, ShowsOnlyTheStoredTexts) {

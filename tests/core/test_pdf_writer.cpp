@@ -501,6 +501,13 @@ TEST(PdfPages, RecipeHeadingAtThePageFootMovesWithItsText) {
     // "LISTE COURSES" on line 42 of page 1, as a long method puts it.
     cuivrelle::Recipe r;
     r.title = "Essai";
+    r.country = "France";
+    r.region = "Bretagne";
+    r.category = "Cuisine";
+    r.type = "Plat";
+    r.difficulty = "Facile";
+    r.time = "1 h";
+    r.servings = "4";
     r.ingredients = "farine";
     std::string steps;
     for (int i = 1; i <= 22; ++i) steps += std::to_string(i) + ". Mélanger.\n";

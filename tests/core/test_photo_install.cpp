@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
+
+#include "files/atomic_file.h"
 
 #include "photos/photo_file.h"
 #include "photos/photo_install.h"
@@ -131,6 +136,99 @@ TEST_F(PhotoInstall, FailuresLeaveThePhotosAsTheyWere) {
         EXPECT_NE(r.error.find(folder_.string()), std::string::npos) << r.error;
         unchanged();
     }
+}
+
+// The disk of the photo folder, through the file helper's calls: each write first runs `before`
+// (which grows the source under copy), and a write fails with ENOSPC once `fail_after` bytes are
+// written (never when negative).
+struct PhotoDisk {
+    static inline std::function<void()> before;
+    static inline long long fail_after = -1;
+    static inline long long written = 0;
+    static ssize_t write(int fd, const void* data, std::size_t size) {
+        if (before) before();
+        if (fail_after >= 0 && written + static_cast<long long>(size) > fail_after) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0) written += n;
+        return n;
+    }
+    static WriteCalls calls() {
+        WriteCalls calls = system_write_calls();
+        calls.write = write;
+        return calls;
+    }
+};
+
+TEST_F(PhotoInstall, APhotoThatGrowsWhileItIsCopiedStopsAtTheLimit) {
+    testing::write_file(folder_ / "tarte_tatin.png", PNG);
+    const fs::path growing = source("grandit.png", PNG + std::string(100000, 'p'));
+    constexpr std::uintmax_t limit = 256 * 1024;
+    // As a download still running would: the file grows by 1 MB each time the copy writes.
+    PhotoDisk::before = [&] {
+        std::ofstream more(growing, std::ios::binary | std::ios::app);
+        more << std::string(1 << 20, 'q');
+    };
+    PhotoDisk::written = 0;
+    PhotoInstallResult r;
+    {
+        const ScopedWriteCalls disk(PhotoDisk::calls());
+        r = install_photo(growing, folder_, "tarte_tatin", limit);
+    }
+    PhotoDisk::before = nullptr;
+    EXPECT_FALSE(r.installed);
+    EXPECT_EQ(
+        r.error,
+        "« grandit.png » est trop grande pour être utilisée (plus de 256 ko) : elle n'a pas été copiée.");
+    EXPECT_LE(PhotoDisk::written, static_cast<long long>(limit)) << "the copy went on past the limit";
+    EXPECT_EQ(testing::read_file(folder_ / "tarte_tatin.png"), PNG);
+    EXPECT_EQ(names(), std::vector<std::string>{"tarte_tatin.png"}) << "its temporary copy stays";
+
+    // Too large before the copy: refused at once. The default limit is the picture card's.
+    const PhotoInstallResult big =
+        install_photo(source("huge.png", PNG + std::string(5000, 'h')), folder_, "tarte_tatin", 4096);
+    EXPECT_EQ(big.error,
+              "« huge.png » est trop grande pour être utilisée (plus de 4 ko) : elle n'a pas été copiée.");
+    testing::write_file(root_ / "sparse.png", PNG);
+    fs::resize_file(root_ / "sparse.png", MAX_PICTURE_FILE_BYTES + 1);
+    EXPECT_EQ(
+        install_photo(root_ / "sparse.png", folder_, "tarte_tatin").error,
+        "« sparse.png » est trop grande pour être utilisée (plus de 256 Mo) : elle n'a pas été copiée.");
+}
+
+TEST_F(PhotoInstall, AFullDiskDuringTheCopyKeepsTheOldPhoto) {
+    testing::write_file(folder_ / "tarte_tatin.png", PNG);
+    PhotoDisk::written = 0;
+    PhotoDisk::fail_after = 70000;
+    PhotoInstallResult r;
+    {
+        const ScopedWriteCalls disk(PhotoDisk::calls());
+        r = install_photo(source("nouvelle.jpg", JPEG + std::string(300000, 'j')), folder_, "tarte_tatin");
+    }
+    PhotoDisk::fail_after = -1;
+    EXPECT_FALSE(r.installed);
+    EXPECT_EQ(r.error,
+              "La photo ne peut pas être enregistrée dans " + folder_.string() + " : le disque est plein.");
+    EXPECT_EQ(testing::read_file(folder_ / "tarte_tatin.png"), PNG)
+        << "the other extension is removed only after";
+    EXPECT_EQ(names(), std::vector<std::string>{"tarte_tatin.png"});
+}
+
+TEST_F(PhotoInstall, AFileThatCannotBeOpenedSaysWhy) {
+    EXPECT_EQ(photo_read_refusal(source("ok.png", PNG)), std::nullopt);
+    EXPECT_EQ(photo_read_refusal(root_ / "absent.png"),
+              "« absent.png » ne peut pas être lue : le fichier n'existe plus.");
+    fs::create_symlink(root_ / "absent.png", root_ / "lien.png");
+    EXPECT_EQ(photo_read_refusal(root_ / "lien.png"),
+              "« lien.png » ne peut pas être lue : le fichier n'existe plus.");
+    const fs::path locked = source("protegee.png", PNG);
+    fs::permissions(locked, fs::perms::none);
+    fs::create_symlink(locked, root_ / "lien_protege.png");
+    if (::access(locked.c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads every file (root)";
+    EXPECT_EQ(photo_read_refusal(root_ / "lien_protege.png"),
+              "« lien_protege.png » ne peut pas être lue : l'accès à ce fichier est refusé.");
 }
 
 TEST(PhotoFile, AReplacementOfTheSameSizeAndDateHasAnotherStamp) {

@@ -347,8 +347,8 @@ TEST(RecipeStore, LockHeldPastTheBusyWaitFailsAndTheNextOpenSucceeds) {
             EXPECT_NE(e.cause().find("locked"), std::string::npos) << e.cause();
             EXPECT_EQ(std::string(e.what()), "Impossible d'ouvrir la base de recettes " +
                                                  appdata.db_file().string() +
-                                                 " : la base est verrouillée par un autre programme, "
-                                                 "peut-être une autre copie de Cuivrelle");
+                                                 " : la base est utilisée par un autre programme "
+                                                 "(réessaie dans un instant)");
         }
         other.exec("ROLLBACK");
     }

@@ -14,6 +14,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -333,7 +334,7 @@ TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
     desktop().save_answer = QString::fromStdString(single.string());
     trigger(QStringLiteral("Exporter mes recettes…"));
     EXPECT_EQ(desktop().save_requests.back().suggested_name, QStringLiteral("gratin_de_blettes.json"));
-    EXPECT_EQ(cuivrelle::read_recipe_file(single).size(), 1u);
+    EXPECT_EQ(cuivrelle::read_recipe_file(single).recipes.size(), 1u);
 
     for (const Recipe& r : before) cuivrelle::delete_own_recipe(app->store(), *r.id);
     desktop().open_answer = QString::fromStdString(file.string());
@@ -380,6 +381,24 @@ TEST_F(RecipeEditing, BadFilesImportNothingAndSaySo) {
     const std::size_t messages = desktop().messages.size();
     trigger(QStringLiteral("Importer des recettes…"));
     EXPECT_EQ(desktop().messages.size(), messages);
+}
+
+// What a killed export of an earlier version left beside the file goes with the next export into
+// that folder; the export's own temporary file never stays.
+TEST_F(RecipeEditing, AnExportRemovesTheLeftoversOfAKilledOne) {
+    add_own("Velouté de poireaux");
+    const fs::path left = out_dir / "mes_recettes.json.Xy12Ab";
+    cuivrelle::testing::write_file(left, "{\n  \"@context\": [");
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const fs::path strangers = out_dir / "mes_recettes.json.bak";
+    cuivrelle::testing::write_file(strangers, "{\n  \"@context\": [");
+    fs::last_write_time(strangers, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    desktop().save_answer = QString::fromStdString((out_dir / "mes_recettes.json").string());
+    trigger(QStringLiteral("Exporter mes recettes…"));
+    EXPECT_EQ(desktop().messages.back().kind, QStringLiteral("information"));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(strangers));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(RecipeEditing, CommandsWithoutARecipeSaySo) {

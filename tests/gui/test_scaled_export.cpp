@@ -102,7 +102,8 @@ TEST_F(ScaledExport, HoldsWhatTheSheetsShow) {
                             [](const std::string& l) { return l.starts_with("5. Découper 24 triangles"); }));
     const std::size_t shopping = index_of(lines, "LISTE COURSES");
     ASSERT_LT(shopping + 1, lines.size());
-    EXPECT_EQ(lines[shopping + 1], note);
+    // The stored list names no quantity: the export does not claim to have recalculated it.
+    EXPECT_EQ(lines[shopping + 1], "Farine T45, lait, sucre, levure fraîche, sel, beurre, œufs.");
     // The servings text is the stored one: no mould to propose.
     EXPECT_LT(index_of(lines, "Quantité : Pour 12 croissants • environ 80 g par pièce avant cuisson"),
               lines.size());
