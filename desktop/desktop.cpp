@@ -1,5 +1,9 @@
 #include "desktop/desktop.h"
 
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -7,7 +11,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace cuivrelle {
@@ -89,6 +96,109 @@ void SystemDesktop::print_preview(QWidget* parent, QPrinter& printer,
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter* target) { paint(*target); });
     dialog.exec();
+}
+
+namespace {
+
+const QString NOTIFICATIONS = QStringLiteral("org.freedesktop.Notifications");
+const QString SCREEN_SAVER = QStringLiteral("org.freedesktop.ScreenSaver");
+
+// The program's name as the desktop knows it (its desktop entry), else its plain name.
+QString application_id() {
+    const QString entry = QGuiApplication::desktopFileName();
+    return entry.isEmpty() ? QCoreApplication::applicationName() : entry;
+}
+
+}  // namespace
+
+void SystemDesktop::beep() {
+    QApplication::beep();
+}
+
+void SystemDesktop::notify(const QString& title, const QString& text) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(NOTIFICATIONS, QStringLiteral("/org/freedesktop/Notifications"),
+                                       NOTIFICATIONS, QStringLiteral("Notify"));
+    // Critical urgency: the desktop keeps it on screen until the cook has seen it.
+    QVariantMap hints;
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
+    hints.insert(QStringLiteral("sound-name"), QStringLiteral("alarm-clock-elapsed"));
+    hints.insert(QStringLiteral("desktop-entry"), application_id());
+    call << QCoreApplication::applicationName() << quint32(0) << application_id() << title << text
+         << QStringList() << hints << qint32(-1);
+    // Sent without waiting for the answer: a missing or slow service never holds the window.
+    bus.send(call);
+}
+
+std::optional<quint32> SystemDesktop::inhibit_screen_saver(const QString& reason) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return std::nullopt;
+    // The bus says at once whether the service is there; only then is the cookie waited for.
+    QDBusConnectionInterface* names = bus.interface();
+    if (names == nullptr || !names->isServiceRegistered(SCREEN_SAVER).value()) return std::nullopt;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(SCREEN_SAVER, QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                       SCREEN_SAVER, QStringLiteral("Inhibit"));
+    call << application_id() << reason;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    bool ok = false;
+    const quint32 cookie = reply.arguments().constFirst().toUInt(&ok);
+    if (!ok) return std::nullopt;
+    return cookie;
+}
+
+void SystemDesktop::release_screen_saver(quint32 cookie) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(SCREEN_SAVER, QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                       SCREEN_SAVER, QStringLiteral("UnInhibit"));
+    call << cookie;
+    bus.send(call);
+}
+
+namespace {
+
+// A window-modal progress dialog: the window repaints and moves, but takes no command until the
+// task ends or is cancelled.
+class DialogProgress : public Progress {
+public:
+    DialogProgress(QWidget* parent, const QString& title, const QString& text, long long total)
+        : dialog_(text, QStringLiteral("Annuler"), 0, static_cast<int>(std::min<long long>(total, INT_MAX)),
+                  parent),
+          scale_(total > INT_MAX ? static_cast<double>(INT_MAX) / static_cast<double>(total) : 1.0) {
+        dialog_.setWindowTitle(title);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(400);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+    }
+
+    bool advance(long long done) override {
+        // setValue shows the dialog once the task lasts.
+        dialog_.setValue(static_cast<int>(static_cast<double>(done) * scale_));
+        // Until then the window only repaints: a key or a click must not start another command in
+        // the middle of this one (they wait). Once shown, the dialog takes the cook's input (its
+        // "Annuler") while the window, blocked by it, takes none.
+        QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                            : QEventLoop::ExcludeUserInputEvents);
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+    double scale_;
+};
+
+}  // namespace
+
+std::unique_ptr<Progress> SystemDesktop::start_progress(QWidget* parent, const QString& title,
+                                                        const QString& text, long long total) {
+    return std::make_unique<DialogProgress>(parent, title, text, total);
 }
 
 }  // namespace cuivrelle

@@ -8,11 +8,22 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace cuivrelle {
+
+// How far a long task of the event thread has gone (an import of many recipes), shown while it
+// runs; the window keeps answering meanwhile. Ends its display when it goes.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // `done` steps of the total are behind; lets the window handle its events. False once the cook
+    // cancelled: the task then stops and undoes what it did.
+    virtual bool advance(long long done) = 0;
+};
 
 class Desktop {
 public:
@@ -43,6 +54,19 @@ public:
     // The print preview of what `paint` draws on the printer, which may print from there.
     virtual void print_preview(QWidget* parent, QPrinter& printer,
                                const std::function<void(QPrinter&)>& paint) = 0;
+    // A short sound that calls the cook (the display's bell); silent where there is none.
+    virtual void beep() = 0;
+    // A desktop notification (the freedesktop notification service on D-Bus); nothing happens, and
+    // nothing fails, when the session has no such service.
+    virtual void notify(const QString& title, const QString& text) = 0;
+    // Keeps the screen from blanking or locking (the freedesktop screen saver inhibition on D-Bus)
+    // until released: the cookie to release it with, or none when the session has no such service.
+    virtual std::optional<quint32> inhibit_screen_saver(const QString& reason) = 0;
+    virtual void release_screen_saver(quint32 cookie) = 0;
+    // A task of `total` steps starts (0: a number not known, shown as busy): its progress over
+    // `parent`, with an "Annuler" button, shown only when the task lasts.
+    virtual std::unique_ptr<Progress> start_progress(QWidget* parent, const QString& title,
+                                                     const QString& text, long long total) = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -63,6 +87,12 @@ public:
     bool print_setup(QWidget* parent, QPrinter& printer) override;
     void print_preview(QWidget* parent, QPrinter& printer,
                        const std::function<void(QPrinter&)>& paint) override;
+    void beep() override;
+    void notify(const QString& title, const QString& text) override;
+    std::optional<quint32> inhibit_screen_saver(const QString& reason) override;
+    void release_screen_saver(quint32 cookie) override;
+    std::unique_ptr<Progress> start_progress(QWidget* parent, const QString& title, const QString& text,
+                                             long long total) override;
 };
 
 }  // namespace cuivrelle

@@ -9,7 +9,7 @@ namespace cuivrelle {
 
 namespace {
 
-constexpr std::array<CookTable, 2> TABLES = {{
+constexpr std::array<CookTable, 3> TABLES = {{
     // The recipes of "Ma liste de courses", each at the amount wanted, in the order added.
     {"shopping_recipes",
      "CREATE TABLE IF NOT EXISTS shopping_recipes(\n"
@@ -22,6 +22,18 @@ constexpr std::array<CookTable, 2> TABLES = {{
     {"shopping_ticks",
      "CREATE TABLE IF NOT EXISTS shopping_ticks(\n"
      "    line_key TEXT PRIMARY KEY\n"
+     ")"},
+    // "Menu de la semaine": the recipes placed in each meal (day as "2026-12-28", "midi" or "soir"),
+    // ranked from 0 within the meal, each at its amount in the recipe's unit.
+    {"menu_entries",
+     "CREATE TABLE IF NOT EXISTS menu_entries(\n"
+     "    id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+     "    day TEXT NOT NULL,\n"
+     "    meal TEXT NOT NULL CHECK(meal IN ('midi','soir')),\n"
+     "    position INTEGER NOT NULL,\n"
+     "    recipe_id INTEGER NOT NULL,\n"
+     "    title TEXT NOT NULL,\n"
+     "    amount REAL NOT NULL\n"
      ")"},
 }};
 

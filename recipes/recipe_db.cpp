@@ -44,6 +44,8 @@ constexpr const char* UPDATE_RECIPE_BY_ID =
     "yield_type=?, base_amount=?, target_unit=?, piece_count=?, keywords=?, ingredients=?, steps=?, "
     "tips=?, shopping=? WHERE id=?";
 
+constexpr const char* CREATE_TITLE_INDEX = "CREATE INDEX IF NOT EXISTS recipes_title ON recipes(title)";
+
 struct LaterColumn {
     const char* name;
     const char* definition;
@@ -179,9 +181,9 @@ std::filesystem::path appdata_dir() {
 namespace {
 
 std::filesystem::path open_db_path() {
-    const std::filesystem::path file = appdata_dir_path() / "recettes.sqlite";
+    const std::filesystem::path file = appdata_dir_path() / STORE_FILE_NAME;
     try {
-        return appdata_dir() / "recettes.sqlite";
+        return appdata_dir() / STORE_FILE_NAME;
     } catch (const std::filesystem::filesystem_error& e) {
         throw StoreError(file, e.code().message(), cause_of_system_error(e.code().value()),
                          "le dossier de données ne peut pas être créé");
@@ -205,6 +207,8 @@ int open_error_number(const std::filesystem::path& path) {
     return error_number;
 }
 
+}  // namespace
+
 // The errno behind the last failure of a statement: SQLite's record of it, else that of the last
 // failed read or write of the database file (a write past a file-size limit leaves it only there).
 int last_error_number(SQLite::Database& conn) {
@@ -219,11 +223,14 @@ int last_error_number(SQLite::Database& conn) {
     return error_number;
 }
 
+namespace {
+
 SQLite::Database open_connection(const std::filesystem::path& path) {
     try {
         // One connection, used by the event thread only: SQLite's per-call locking would only cost time.
         return SQLite::Database(path.string(),
-                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, 5000);
+                                SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+                                STORE_BUSY_TIMEOUT_MS);
     } catch (const SQLite::Exception& e) {
         throw StoreError(path, e.what(),
                          cause_of_sqlite_error(e.getExtendedErrorCode(), open_error_number(path)));
@@ -242,7 +249,7 @@ RecipeDB::RecipeDB() : db_path_(open_db_path()), conn_(open_connection(db_path_)
         init_db();
     } catch (const SQLite::Exception& e) {
         throw StoreError(db_path_, e.what(),
-                         cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number(conn_)));
+                         cause_of_sqlite_error(e.getExtendedErrorCode(), last_error_number()));
     }
 }
 
@@ -259,8 +266,15 @@ std::set<std::string> recipe_columns(SQLite::Database& conn_) {
     return columns;
 }
 
+int RecipeDB::last_error_number() {
+    return cuivrelle::last_error_number(conn_);
+}
+
 void RecipeDB::init_db() {
     conn_.exec(CREATE_TABLE);
+    // Titles are looked up on every save, copy and import: without an index each lookup reads the
+    // whole table.
+    conn_.exec(CREATE_TITLE_INDEX);
 
     {
         ImmediateTransaction migration(conn_);

@@ -38,6 +38,14 @@ private:
     StoreCause kind_ = StoreCause::Other;
 };
 
+// The store's file in the data folder.
+inline constexpr const char* STORE_FILE_NAME = "recettes.sqlite";
+
+// How long the store waits for another program's lock before it gives up with StoreCause::Locked
+// ("la base est utilisée par un autre programme (réessaie dans un instant)"): a write of another
+// copy takes far less, and a longer wait would only freeze the window (or the start) meanwhile.
+inline constexpr int STORE_BUSY_TIMEOUT_MS = 1000;
+
 // APPDATA (else the home folder), then Orvaleine/Cuivrelle; created with its parents.
 std::filesystem::path appdata_dir();
 
@@ -97,6 +105,10 @@ public:
     SQLite::Transaction write_transaction() {
         return SQLite::Transaction(conn_, SQLite::TransactionBehavior::IMMEDIATE);
     }
+
+    // The errno behind the last failure on the store's connection (0 when none is known), for the
+    // French words of a failed write (failure_text).
+    int last_error_number();
 
     // The key of the row that the last INSERT on the store's connection wrote.
     std::int64_t last_insert_id() const { return conn_.getLastInsertRowid(); }

@@ -11,23 +11,35 @@
 
 namespace cuivrelle {
 
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+std::vector<std::string> field_lines(const Recipe& r, const std::string& servings) {
+    std::vector<std::string> lines;
+    const auto field = [&lines](const char* name, const std::string& value) {
+        if (!is_blank(value)) lines.push_back(std::string(name) + " : " + value);
+    };
+    field("Pays", r.country);
+    field("Région", r.region);
+    std::string family = is_blank(r.category) ? std::string() : r.category;
+    if (!is_blank(r.type)) family += (family.empty() ? "" : " / ") + r.type;
+    field("Catégorie", family);
+    field("Difficulté", r.difficulty);
+    field("Temps", r.time);
+    field("Quantité", servings);
+    return lines;
+}
+
 namespace {
 
 // The recipe sheet around its ingredients block.
 std::string recipe_sheet(const Recipe& r, const std::string& ingredients, const std::string& servings) {
-    return r.title + "\n" +                                       //
-           "Pays : " + r.country + "\n" +                         //
-           "Région : " + r.region + "\n" +                        //
-           "Catégorie : " + r.category + " / " + r.type + "\n" +  //
-           "Difficulté : " + r.difficulty + "\n" +                //
-           "Temps : " + r.time + "\n" +                           //
-           "Quantité : " + servings + "\n" +                      //
-           "\n" +                                                 //
-           "INGRÉDIENTS\n" +                                      //
-           ingredients + "\n" +                                   //
-           "\n" +                                                 //
-           "CONSEILS\n" +                                         //
-           r.tips;
+    std::string text = r.title + "\n";
+    for (const std::string& field : field_lines(r, servings)) text += field + "\n";
+    text += "\nINGRÉDIENTS\n" + ingredients;
+    if (!is_blank(r.tips)) text += "\n\nCONSEILS\n" + r.tips;
+    return text;
 }
 
 // The shopping sheet around its list.

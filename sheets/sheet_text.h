@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <optional>
+#include <vector>
 
 #include "recipes/recipe.h"
 #include "sheets/scale_ingredients.h"
@@ -38,6 +39,15 @@ std::string initial_quantity_text(const Recipe& r);
 
 // The 13 lines the three text tabs show while the window waits for a search.
 std::string welcome_text();
+
+// True for a text of nothing but spaces, tabs and line breaks.
+bool is_blank(std::string_view text);
+
+// The field lines under a recipe's title, as the sheets, the PDF and the printing write them:
+// "Pays : …", "Région : …", "Catégorie : family / type", "Difficulté : …", "Temps : …",
+// "Quantité : `servings`", each left out when its value is empty ("Catégorie : Cuisine" without a
+// type, no "Pays :" line without a country).
+std::vector<std::string> field_lines(const Recipe& r, const std::string& servings);
 
 // The recipe's own ingredient line that a line of its sheet shows at `scaling` (the line as the
 // sheet wrote it, scaled or not), found by its place among the ingredient lines; none when the

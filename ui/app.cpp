@@ -10,12 +10,18 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "backup/backup_commands.h"
+#include "cooking/cooking_mode.h"
+#include "cooking/cooking_timers.h"
+#include "cooking/timer_strip.h"
 #include "desktop/theme.h"
 #include "editor/recipe_editor.h"
 #include "export/export_commands.h"
 #include "photos/photo_commands.h"
 #include "photos/picture_card_view.h"
+#include "planner/week_menu_view.h"
 #include "recipes/own_recipes.h"
+#include "sheets/number_format.h"
 #include "sheets/read_failure_text.h"
 #include "sheets/sheet_text.h"
 #include "shopping/shopping_list_window.h"
@@ -37,7 +43,12 @@ App::App(std::unique_ptr<Desktop> desktop) : desktop_(std::move(desktop)) {
     photos_->setObjectName("photo_commands");
     export_ = new ExportCommands(*this, *desktop_, selection_, this);
     export_->setObjectName("export_commands");
+    backup_ = new BackupCommands(*this, *desktop_, *store_, folders_, this);
+    backup_->setObjectName("backup_commands");
     shopping_ = new ShoppingListWindow(*store_, *desktop_, this);
+    week_menu_ = new WeekMenuView(*this, *desktop_, *store_, selection_);
+    cooking_timers_ = new CookingTimers(*desktop_, this);
+    cooking_timers_->setObjectName("cooking_timers");
 
     install_font_fallbacks();
     setWindowTitle(QString::fromUtf8(APP_NAME) + " - " + QString::fromUtf8(COMPANY));
@@ -63,7 +74,11 @@ App::~App() {
     delete editor_;
     delete photos_;
     delete export_;
+    delete backup_;
     delete shopping_;
+    delete week_menu_;
+    delete cooking_;  // gives the screen saver back through the desktop
+    delete cooking_timers_;
 }
 
 void App::create_ui() {
@@ -130,6 +145,10 @@ void App::create_ui() {
     KeyboardPaths* keys = install_window_behaviour(*this, split, *panel_, *sheets_);
     connect(keys, &KeyboardPaths::export_requested, export_, &ExportCommands::export_pdf_simple);
     setCentralWidget(central);
+    addToolBar(Qt::BottomToolBarArea, backup_->notice_bar());
+
+    cooking_ = new CookingMode(*desktop_, selection_, *cooking_timers_, this);
+    install_timer_status(*this, *cooking_timers_);
 }
 
 void App::create_menu() {
@@ -150,8 +169,20 @@ void App::create_menu() {
     delete_recipe->setObjectName("delete_recipe_action");
     connect(project, &QMenu::aboutToShow, this,
             [this, delete_recipe] { delete_recipe->setEnabled(editor_->current_is_own()); });
+    QAction* undo_delete =
+        project->addAction(QStringLiteral("Annuler la suppression"), backup_, &BackupCommands::undo_delete);
+    undo_delete->setObjectName("action_undo_delete");
+    connect(project, &QMenu::aboutToShow, this, [this, undo_delete] {
+        undo_delete->setEnabled(backup_->can_undo());
+        undo_delete->setText(backup_->undo_text());
+    });
     project->addAction(QStringLiteral("Importer des recettes…"), editor_, &RecipeEditor::import_recipes);
     project->addAction(QStringLiteral("Exporter mes recettes…"), editor_, &RecipeEditor::export_recipes);
+    project->addSeparator();
+    project->addAction(QStringLiteral("Sauvegarder tout…"), backup_, &BackupCommands::save_everything)
+        ->setObjectName("action_save_everything");
+    project->addAction(QStringLiteral("Restaurer une sauvegarde…"), backup_, &BackupCommands::restore_backup)
+        ->setObjectName("action_restore_backup");
     project->addSeparator();
     project->addAction(QStringLiteral("Exporter la recette en PDF simple"), export_,
                        &ExportCommands::export_pdf_simple);
@@ -177,6 +208,10 @@ void App::create_menu() {
     view->setObjectName("menu_affichage");
     view->addAction(QStringLiteral("Plein écran F11"), this, [this] { toggle_fullscreen(); });
     view->addAction(QStringLiteral("Quitter plein écran Échap"), this, [this] { leave_fullscreen(); });
+    view->addSeparator();
+    QAction* cooking = view->addAction(QStringLiteral("Mode cuisine"), this, [this] { cooking_->open(); });
+    cooking->setObjectName("action_cooking_mode");
+    cooking->setShortcut(QKeySequence(Qt::Key_F9));
 
     QMenu* photos = bar->addMenu(QStringLiteral("P&hotos"));
     photos->setObjectName("menu_photos");
@@ -188,6 +223,17 @@ void App::create_menu() {
                       &PhotoCommands::show_expected_photo_name);
     photos->addAction(QStringLiteral("Choisir une photo pour cette recette\u2026"), photos_,
                       &PhotoCommands::choose_photo);
+
+    QMenu* week = bar->addMenu(QStringLiteral("&Semaine"));
+    week->setObjectName("menu_semaine");
+    QAction* add_to_menu =
+        week->addAction(QStringLiteral("Ajouter au menu…"), week_menu_, &WeekMenuView::add_current_recipe);
+    add_to_menu->setObjectName("action_add_to_menu");
+    add_to_menu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction* open_menu =
+        week->addAction(QStringLiteral("Menu de la semaine"), week_menu_, &WeekMenuView::open_menu);
+    open_menu->setObjectName("action_week_menu");
+    open_menu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
 
     // The keys act on the whole window, whichever of its widgets has the focus; the menu labels
     // only name them.
@@ -221,11 +267,42 @@ void App::connect_parts() {
     });
     connect(editor_, &RecipeEditor::recipe_written, this, &App::show_recipe);
     connect(editor_, &RecipeEditor::recipe_deleted, this, &App::search_recipes);
+    // A delete can be undone: the backups keep the row before it goes.
+    connect(editor_, &RecipeEditor::recipe_deleting, backup_, &BackupCommands::recipe_deleting);
+    connect(editor_, &RecipeEditor::recipe_deleted, backup_, &BackupCommands::recipe_deleted);
+    connect(backup_, &BackupCommands::recipe_undeleted, this, &App::show_recipe);
+    connect(backup_, &BackupCommands::recipe_undeleted, shopping_, &ShoppingListWindow::refresh_if_shown);
+    connect(backup_, &BackupCommands::recipe_undeleted, week_menu_, &WeekMenuView::recipes_changed);
+    connect(backup_, &BackupCommands::store_restored, this, [this] {
+        search_recipes();
+        shopping_->refresh_if_shown();
+        week_menu_->recipes_changed();
+    });
     // The list shows recipes as they now stand in the store.
     connect(editor_, &RecipeEditor::recipe_written, shopping_, &ShoppingListWindow::refresh_if_shown);
     connect(editor_, &RecipeEditor::recipe_deleted, shopping_, &ShoppingListWindow::refresh_if_shown);
     connect(sheets_, &RecipeSheets::add_to_shopping_list_requested, this, &App::add_to_shopping_list);
     connect(sheets_, &RecipeSheets::what_you_have_requested, this, &App::scale_from_what_you_have);
+    // The week's menu: its recipes as the store now holds them, opened here at their amount, and
+    // the week's shopping shown in the list.
+    connect(editor_, &RecipeEditor::recipe_written, week_menu_, [this] {
+        if (week_menu_->isVisible()) week_menu_->reload();
+    });
+    connect(editor_, &RecipeEditor::recipe_deleted, week_menu_, &WeekMenuView::recipes_changed);
+    connect(week_menu_, &WeekMenuView::open_recipe_requested, this, [this](std::int64_t id, double amount) {
+        show_recipe(id);
+        if (!selection_.current() || selection_.current()->id != id) return;
+        panel_->set_quantity_text(format_number_fr(amount));
+        show_selected();
+        raise();
+        activateWindow();
+    });
+    connect(week_menu_, &WeekMenuView::shopping_list_changed, shopping_, &ShoppingListWindow::show_list);
+    connect(sheets_, &RecipeSheets::cooking_mode_requested, cooking_, &CookingMode::open);
+}
+
+void App::show_notice(const QString& text) {
+    backup_->show_notice(text);
 }
 
 void App::add_to_shopping_list() {

@@ -17,11 +17,15 @@
 
 namespace cuivrelle {
 
+class BackupCommands;
+class CookingMode;
+class CookingTimers;
 class ExportCommands;
 class PhotoCommands;
 class RecipeEditor;
 class RecipeSheets;
 class ShoppingListWindow;
+class WeekMenuView;
 class SearchPanel;
 
 class App : public QMainWindow {
@@ -41,6 +45,10 @@ public:
     // others chosen by tests. Every part reads them at each use.
     const ProgramFolders& program_folders() const { return folders_; }
     void set_program_folders(ProgramFolders folders) { folders_ = std::move(folders); }
+
+    // A line in the window's notice bar until the cook closes it: the start tells a failed
+    // automatic backup there.
+    void show_notice(const QString& text);
 
 private:
     void create_menu();
@@ -72,11 +80,15 @@ private:
 
     // Owned by the window as its children.
     RecipeEditor* editor_ = nullptr;
+    BackupCommands* backup_ = nullptr;
     PhotoCommands* photos_ = nullptr;
     ExportCommands* export_ = nullptr;
     SearchPanel* panel_ = nullptr;
     RecipeSheets* sheets_ = nullptr;
     ShoppingListWindow* shopping_ = nullptr;
+    WeekMenuView* week_menu_ = nullptr;
+    CookingTimers* cooking_timers_ = nullptr;  // outlives the mode's closing: the timers go on
+    CookingMode* cooking_ = nullptr;
 };
 
 }  // namespace cuivrelle

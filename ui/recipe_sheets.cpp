@@ -74,6 +74,22 @@ RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTa
     });
     steps_text_ = make_text(tab_steps);
     steps_text_->setObjectName("steps_text");
+    auto* steps_actions = new QHBoxLayout;
+    steps_actions->setContentsMargins(10, 0, 10, 10);
+    steps_actions->addStretch(1);
+    cooking_mode_ = new QPushButton(QStringLiteral("\U0001F468\u200D\U0001F373 Mode cuisine"), tab_steps);
+    cooking_mode_->setObjectName("cooking_mode_button");
+    cooking_mode_->setToolTip(
+        QStringLiteral("La recette en plein écran, une étape à la fois, avec ses minuteurs (F9)"));
+    cooking_mode_->setStyleSheet(
+        "QPushButton#cooking_mode_button { background: #F59E0B; color: #111827; border: 0px; "
+        "padding: 8px 14px; }"
+        "QPushButton#cooking_mode_button:hover { background: #FBBF24; }"
+        "QPushButton#cooking_mode_button:disabled { background: #374151; color: #9CA3AF; }");
+    cooking_mode_->setEnabled(false);
+    steps_actions->addWidget(cooking_mode_);
+    static_cast<QVBoxLayout*>(tab_steps->layout())->addLayout(steps_actions);
+    connect(cooking_mode_, &QPushButton::clicked, this, &RecipeSheets::cooking_mode_requested);
     shop_text_ = make_text(tab_shop);
     shop_text_->setObjectName("shop_text");
     auto* shop_actions = new QHBoxLayout;
@@ -130,6 +146,7 @@ void RecipeSheets::show_recipe(const Selection& selection) {
     for (const QString& line : QString::fromStdString(shown).split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty()) shown_ingredients_ << line.trimmed();
     }
+    cooking_mode_->setEnabled(true);
 }
 
 QMenu* RecipeSheets::recipe_menu(const QPoint& pos) {
@@ -149,6 +166,7 @@ QMenu* RecipeSheets::recipe_menu(const QPoint& pos) {
 void RecipeSheets::show_message(const QString& text) {
     for (QPlainTextEdit* pane : panes()) set_pane_text(pane, text);
     add_to_list_->setEnabled(false);
+    cooking_mode_->setEnabled(false);
     card_->show(CardInput{});
 }
 

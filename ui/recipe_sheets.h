@@ -50,6 +50,8 @@ signals:
     // "J'ai une autre quantité de cet ingrédient…" in the recipe sheet's menu, on that line of
     // the ingredients as the sheet shows it.
     void what_you_have_requested(const QString& shown_line);
+    // "Mode cuisine" on the method tab.
+    void cooking_mode_requested();
 
 private:
     QWidget* tab_picture_ = nullptr;
@@ -61,6 +63,7 @@ private:
     QPushButton* add_to_list_ = nullptr;
     // The ingredient lines as the recipe sheet shows them (scaled), empty without a recipe.
     QStringList shown_ingredients_;
+    QPushButton* cooking_mode_ = nullptr;
 };
 
 }  // namespace cuivrelle

@@ -135,6 +135,10 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     result_list_->setFont(ui_font(10));
     result_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     result_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A line dragged out of the list carries its recipe (into the week's menu).
+    result_list_->setDragEnabled(true);
+    result_list_->setDragDropMode(QAbstractItemView::DragOnly);
+    result_list_->setDefaultDropAction(Qt::CopyAction);
     result_list_->setStyleSheet(
         "QListView { background: #0F172A; color: #E5E7EB; outline: 0; border: 0px; }"
         "QListView::item:selected { background: #F59E0B; color: #111827; }"

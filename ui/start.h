@@ -19,8 +19,12 @@ void ignore_file_size_signal();
 // it would wait for ever.
 bool display_available();
 
-// Creates the main window (not shown). On a failure: "Cuivrelle : <message>" on `err`, the message
-// in an error box through `desktop` when `show_box`, and no window.
+// Creates the main window (not shown). First the store is checked and, once a day, copied into
+// "sauvegardes" before its opening writes anything; a copy that cannot be made is said once (on
+// `err` and in the window's notice bar) and the program goes on. A damaged store is offered, through
+// `desktop` when `show_box`, to be replaced by the newest good copy (or, without one, by a new
+// store), the damaged file kept aside. On a failure: "Cuivrelle : <message>" on `err`, the message
+// in an error box when `show_box` (unless the cook declined the offer), and no window.
 std::unique_ptr<App> open_main_window(Desktop& desktop, bool show_box, std::FILE* err);
 
 // The whole run after the application object exists: the window and the event loop's status, or 1.

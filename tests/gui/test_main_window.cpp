@@ -120,7 +120,7 @@ TEST_F(MainWindow, TitleSizeAndMinimumSize) {
     EXPECT_EQ(app.size(), QSize(1100, 720));
 }
 
-TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
+TEST_F(MainWindow, TheMenusWithTheirEntriesInOrder) {
     struct Menu {
         QString title;
         std::vector<QString> entries;  // empty text: a separator
@@ -129,18 +129,23 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
         {QStringLiteral("Projet"),
          {QStringLiteral("Nouvelle recette…"), QStringLiteral("Modifier la recette…"),
           QStringLiteral("Copier dans mes recettes…"), QStringLiteral("Supprimer la recette…"),
-          QStringLiteral("Importer des recettes…"), QStringLiteral("Exporter mes recettes…"), QString(),
+          QStringLiteral("Annuler la suppression"), QStringLiteral("Importer des recettes…"),
+          QStringLiteral("Exporter mes recettes…"), QString(), QStringLiteral("Sauvegarder tout…"),
+          QStringLiteral("Restaurer une sauvegarde…"), QString(),
           QStringLiteral("Exporter la recette en PDF simple"), QStringLiteral("Imprimer la recette…"),
           QStringLiteral("Aperçu avant impression…"), QString(),
           QStringLiteral("Ajouter à ma liste de courses"), QStringLiteral("Ma liste de courses"), QString(),
           QStringLiteral("Quitter")}},
         {QStringLiteral("Affichage"),
-         {QStringLiteral("Plein écran F11"), QStringLiteral("Quitter plein écran Échap")}},
+         {QStringLiteral("Plein écran F11"), QStringLiteral("Quitter plein écran Échap"), QString(),
+          QStringLiteral("Mode cuisine")}},
         {QStringLiteral("Photos"),
          {QStringLiteral("Ouvrir le dossier des vraies photos"),
           QStringLiteral("Chercher une photo libre sur Wikimedia"),
           QStringLiteral("Afficher le nom de fichier attendu"),
           QStringLiteral("Choisir une photo pour cette recette\u2026")}},
+        {QStringLiteral("Semaine"),
+         {QStringLiteral("Ajouter au menu…"), QStringLiteral("Menu de la semaine")}},
     };
 
     const QList<QAction*> bar = app.menuBar()->actions();
@@ -164,8 +169,8 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
                 EXPECT_EQ(action->text(), expected[m].entries[i]);
                 // The key names are label text only: no shortcut sits on the entry itself, except the
                 // usual desktop shortcuts of the editing entries (tested with the editor) and the
-                // desktop's standard print key and the shopping list's keys, which the menu shows
-                // beside their entries.
+                // desktop's standard print key and the keys of the shopping list, the cooking mode
+                // and the week's menu, which the menu shows beside their entries.
                 const QStringList with_shortcut = {QStringLiteral("Nouvelle recette…"),
                                                    QStringLiteral("Modifier la recette…")};
                 if (action->text() == QStringLiteral("Imprimer la recette…")) {
@@ -174,6 +179,12 @@ TEST_F(MainWindow, ThreeMenusWithTheirEntriesInOrder) {
                     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
                 } else if (action->text() == QStringLiteral("Ma liste de courses")) {
                     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+                } else if (action->text() == QStringLiteral("Mode cuisine")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F9));
+                } else if (action->text() == QStringLiteral("Ajouter au menu…")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+                } else if (action->text() == QStringLiteral("Menu de la semaine")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
                 } else if (!with_shortcut.contains(action->text())) {
                     EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
                 }

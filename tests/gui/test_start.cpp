@@ -1,5 +1,6 @@
 // The start of the program: a store that cannot be opened is told on standard error and in an error
 // box, in French, and the program ends with exit status 1.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 
@@ -7,12 +8,14 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "files/leftovers.h"
 #include "recipes/recipe_db.h"
 #include "support/recording_desktop.h"
 #include "support/temp_appdata.h"
@@ -126,8 +129,56 @@ TEST(Start, LockedStoreEndsTheProgramWithAFrenchLine) {
     EXPECT_FALSE(run.crashed);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "Cuivrelle : Impossible d'ouvrir la base de recettes " + appdata.db_file().string() +
-                           " : la base est verrouillée par un autre programme, peut-être une autre copie de "
-                           "Cuivrelle\n");
+                           " : la base est utilisée par un autre programme (réessaie dans un instant)\n");
+}
+
+// A second copy started while the first writes a long import (its write transaction open) is told
+// so after a short wait instead of freezing.
+TEST(Start, ASecondCopyDuringALongWriteGetsTheLockMessageSoon) {
+    cuivrelle::testing::TempAppData appdata;
+    { cuivrelle::RecipeDB first; }
+    cuivrelle::RecipeDB first;
+    SQLite::Transaction writing = first.write_transaction();
+    first.statement("INSERT INTO recipes(title) VALUES('Pendant l''import')").exec();
+    QElapsedTimer timer;
+    timer.start();
+    const ProgramRun run = run_program(appdata.root());
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("la base est utilisée par un autre programme (réessaie dans un instant)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_LT(elapsed, 4000) << "the wait before the message";
+}
+
+// The start removes what a stopped run left in the data folder and the photo folder, and notes the
+// folders of this run's writes for the next start.
+TEST(Start, TheLeftoversOfAStoppedRunAreRemoved) {
+    cuivrelle::testing::TempAppData appdata;
+    const std::filesystem::path photos = appdata.data_dir() / "images_recettes";
+    std::filesystem::create_directories(photos);
+    const auto left = [](const std::filesystem::path& path, const std::string& bytes) {
+        cuivrelle::testing::write_file(path, bytes);
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    left(photos / ".cuivrelle-tmp-tarte_tatin.png.AbC123", std::string("\x89PNG\r\n\x1a\n", 8));
+    left(photos / ".tarte_tatin.png.Qw3rTy", std::string("\x89PNG\r\n\x1a\n", 8));  // an earlier version's
+    left(appdata.data_dir() / ".cuivrelle-tmp-sauvegarde_x1Y2z3", "PK");
+    left(photos / "ma_photo.png.AbC123", "pas à moi");
+    RecordingDesktop desktop;
+    CapturedStream err;
+    {
+        const std::unique_ptr<cuivrelle::App> app = cuivrelle::open_main_window(desktop, false, err.get());
+        ASSERT_NE(app, nullptr);
+    }
+    cuivrelle::note_temporaries_in({});
+    EXPECT_FALSE(std::filesystem::exists(photos / ".cuivrelle-tmp-tarte_tatin.png.AbC123"));
+    EXPECT_FALSE(std::filesystem::exists(photos / ".tarte_tatin.png.Qw3rTy"));
+    EXPECT_FALSE(std::filesystem::exists(appdata.data_dir() / ".cuivrelle-tmp-sauvegarde_x1Y2z3"));
+    EXPECT_TRUE(std::filesystem::exists(photos / "ma_photo.png.AbC123"));
+    EXPECT_TRUE(std::filesystem::exists(appdata.data_dir() / cuivrelle::TEMPORARIES_JOURNAL_NAME));
 }
 
 TEST(Start, StoreThatCannotGrowUnderAFileSizeLimitIsReportedAsAFullDisk) {

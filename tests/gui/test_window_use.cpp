@@ -433,8 +433,8 @@ TEST_F(WindowUse, MenusOpenWithAltAndTheirMnemonicLetter) {
         Qt::Key key;
         const char* shown;
     };
-    for (const Case c :
-         {Case{Qt::Key_P, "Projet"}, Case{Qt::Key_A, "Affichage"}, Case{Qt::Key_H, "Photos"}}) {
+    for (const Case c : {Case{Qt::Key_P, "Projet"}, Case{Qt::Key_A, "Affichage"}, Case{Qt::Key_H, "Photos"},
+                         Case{Qt::Key_S, "Semaine"}}) {
         SCOPED_TRACE(c.shown);
         QMenu* menu = nullptr;
         for (QAction* action : app.menuBar()->actions()) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,39 @@ public:
         paint(printer);
     }
 
+    void beep() override { ++beeps; }
+    void notify(const QString& title, const QString& text) override {
+        notifications.push_back({"notification", title, text});
+    }
+    // Hands out cookies 1, 2, 3... while inhibition_answer holds; without it, as a session with no
+    // screen saver service, none.
+    std::optional<quint32> inhibit_screen_saver(const QString& reason) override {
+        inhibitions.push_back(reason);
+        if (!inhibition_answer) return std::nullopt;
+        const quint32 cookie = next_cookie++;
+        held_cookies.push_back(cookie);
+        return cookie;
+    }
+    void release_screen_saver(quint32 cookie) override {
+        released_cookies.push_back(cookie);
+        std::erase(held_cookies, cookie);
+    }
+
+    // Records every progress and each step it is told; cancels once `cancel_progress_at` steps
+    // are done (never when negative).
+    struct ProgressRecord {
+        QString title;
+        QString text;
+        long long total = 0;
+        std::vector<long long> steps;
+        bool ended = false;
+    };
+    std::unique_ptr<Progress> start_progress(QWidget*, const QString& title, const QString& text,
+                                             long long total) override {
+        progresses.push_back({title, text, total, {}, false});
+        return std::make_unique<RecordedProgress>(*this, progresses.size() - 1);
+    }
+
     struct OpenRequest {
         QString title;
         QString filter;
@@ -118,6 +152,30 @@ public:
     QString print_answer;
     int preview_requests = 0;
     QString preview_answer;
+    int beeps = 0;
+    std::vector<Message> notifications;  // kind "notification"
+    std::vector<QString> inhibitions;    // the reasons given
+    bool inhibition_answer = true;
+    quint32 next_cookie = 1;
+    std::vector<quint32> held_cookies;  // given and not yet released
+    std::vector<quint32> released_cookies;
+    std::vector<ProgressRecord> progresses;
+    long long cancel_progress_at = -1;
+
+private:
+    class RecordedProgress : public Progress {
+    public:
+        RecordedProgress(RecordingDesktop& desktop, std::size_t index) : desktop_(desktop), index_(index) {}
+        ~RecordedProgress() override { desktop_.progresses[index_].ended = true; }
+        bool advance(long long done) override {
+            desktop_.progresses[index_].steps.push_back(done);
+            return desktop_.cancel_progress_at < 0 || done < desktop_.cancel_progress_at;
+        }
+
+    private:
+        RecordingDesktop& desktop_;
+        std::size_t index_;
+    };
 };
 
 }  // namespace cuivrelle
