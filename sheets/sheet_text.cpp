@@ -153,7 +153,10 @@ std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantitySca
     // The recalculation is said only over a list it changed.
     std::string text =
         scaling && list != r.shopping ? recalculated_line(r, *scaling) + "\n\n" + list : "\n" + list;
-    if (!has_quantity(r.shopping) && has_quantity(r.ingredients)) {
+    // Past the size of any real list, the texts are shown as they are and not read for quantities.
+    constexpr std::size_t READ_LIMIT = 100000;
+    if (r.shopping.size() <= READ_LIMIT && r.ingredients.size() <= READ_LIMIT && !has_quantity(r.shopping) &&
+        has_quantity(r.ingredients)) {
         text += quantities_to_buy(r, scaling ? scaling->wanted : r.base_amount);
     }
     return shopping_sheet(text);

@@ -105,7 +105,8 @@ RecipeSheets::RecipeSheets(const ProgramFolders& folders, QWidget* parent) : QTa
         "QPushButton#add_to_shopping_list:hover { background: #FBBF24; }"
         "QPushButton#add_to_shopping_list:disabled { background: #374151; color: #9CA3AF; }");
     add_to_list_->setEnabled(false);
-    shown_ingredients_.clear();
+    shown_.reset();
+    shown_scaling_.reset();
     shop_actions->addWidget(add_to_list_);
     static_cast<QVBoxLayout*>(tab_shop->layout())->addLayout(shop_actions);
     connect(add_to_list_, &QPushButton::clicked, this, &RecipeSheets::add_to_shopping_list_requested);
@@ -139,20 +140,16 @@ void RecipeSheets::show_recipe(const Selection& selection) {
     set_pane_text(shop_text_, QString::fromStdString(shopping_sheet_text(recipe, selection.scaling())));
     card_->show(selection.card_input());
     add_to_list_->setEnabled(true);
-    shown_ingredients_.clear();
-    const std::string shown = selection.scaling()
-                                  ? scale_ingredients_text(recipe.ingredients, selection.scaling()->factor)
-                                  : recipe.ingredients;
-    for (const QString& line : QString::fromStdString(shown).split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty()) shown_ingredients_ << line.trimmed();
-    }
+    // Kept for the sheet's menu, which finds its ingredient lines only when it is opened.
+    shown_ = recipe;
+    shown_scaling_ = selection.scaling();
     cooking_mode_->setEnabled(true);
 }
 
 QMenu* RecipeSheets::recipe_menu(const QPoint& pos) {
     QMenu* menu = recipe_text_->createStandardContextMenu(pos);
     const QString line = recipe_text_->cursorForPosition(pos).block().text().trimmed();
-    if (!line.isEmpty() && shown_ingredients_.contains(line)) {
+    if (!line.isEmpty() && shown_ && ingredient_line_shown(*shown_, shown_scaling_, line.toStdString())) {
         auto* have = new QAction(QStringLiteral("J'ai une autre quantité de cet ingrédient…"), menu);
         have->setObjectName("what_you_have_action");
         connect(have, &QAction::triggered, this, [this, line] { emit what_you_have_requested(line); });

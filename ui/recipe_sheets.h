@@ -5,7 +5,11 @@
 
 #include <QTabWidget>
 
+#include <optional>
+
 #include "photos/photo_lookup.h"
+#include "recipes/recipe.h"
+#include "sheets/scale_ingredients.h"
 
 class QMenu;
 class QPlainTextEdit;
@@ -61,8 +65,9 @@ private:
     PictureCanvas* canvas_ = nullptr;
     PictureCardView* card_ = nullptr;
     QPushButton* add_to_list_ = nullptr;
-    // The ingredient lines as the recipe sheet shows them (scaled), empty without a recipe.
-    QStringList shown_ingredients_;
+    // The recipe the sheets show and its scaling; none while they show a message.
+    std::optional<Recipe> shown_;
+    std::optional<QuantityScaling> shown_scaling_;
     QPushButton* cooking_mode_ = nullptr;
 };
 
