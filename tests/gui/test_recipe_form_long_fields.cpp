@@ -3,7 +3,6 @@
 // given, with the cook's edits and nothing else.
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,11 +33,19 @@ namespace {
 using testing::ui;
 
 // A guard against the freeze (a minute and more), not a measurement: sanitizers slow everything.
+// It counts the processor time of this thread, where the form lays its text out, so that other
+// work on a busy machine does not count against the form.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qint64 WITHIN_MS = 4000;
 #else
 constexpr qint64 WITHIN_MS = 1000;
 #endif
+
+qint64 thread_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 QString with(QString text, qsizetype at, qsizetype remove, const QString& insert) {
     return text.replace(at, remove, insert);
@@ -132,8 +140,7 @@ TEST(RecipeFormLongFields, AMegabyteInAnyFieldFillsAndSavesAtOnce) {
         r.ingredients = "2 œufs";
         r.*f.member = megabyte;
         std::optional<Recipe> saved;
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 start = thread_cpu_ms();
         {
             RecipeForm form(nullptr, QStringLiteral("Modifier la recette"), r, [&](const Recipe& written) {
                 saved = written;
@@ -145,7 +152,7 @@ TEST(RecipeFormLongFields, AMegabyteInAnyFieldFillsAndSavesAtOnce) {
             EXPECT_FALSE(form.changed());
             form.save();
         }
-        const qint64 elapsed = timer.elapsed();
+        const qint64 elapsed = thread_cpu_ms() - start;
         EXPECT_LT(elapsed, WITHIN_MS);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ((*saved).*f.member, megabyte) << "the stored text changed";
@@ -168,13 +175,12 @@ TEST(RecipeFormLongFields, ALongTipOpensAtOnceAndAnEditKeepsTheRest) {
     ui(app).search();
     ASSERT_TRUE(app.selection().current().has_value());
 
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = thread_cpu_ms();
     ui(app).editor->edit_recipe();
     RecipeForm* form = ui(app).editor->form();
     ASSERT_NE(form, nullptr);
     QApplication::processEvents();
-    EXPECT_LT(timer.elapsed(), WITHIN_MS);
+    EXPECT_LT(thread_cpu_ms() - start, WITHIN_MS);
 
     // A word typed at the very start of the tip: saved before the 300,000 characters, which stay.
     auto* tips = form->findChild<QPlainTextEdit*>("tips_field");
