@@ -97,10 +97,43 @@ bool is_unsafe_entry_name(std::string_view name) {
     return false;
 }
 
+// The French words for a failure of the zip library: the system's cause through the program's
+// table when there is one, else words for the library's own code (never its English text).
 std::string zip_cause(zip_error_t* error) {
     const int system = zip_error_code_system(error);
-    if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0) return system_cause(system);
-    return escape_controls(zip_error_strerror(error));
+    if (zip_error_system_type(error) == ZIP_ET_SYS && system != 0) return system_error_text(system);
+    switch (zip_error_code_zip(error)) {
+        case ZIP_ER_NOZIP:
+            return "ce n'est pas une archive zip";
+        case ZIP_ER_INCONS:
+        case ZIP_ER_CRC:
+        case ZIP_ER_EOF:
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_MULTIDISK:
+            return "l'archive est endommagée";
+        case ZIP_ER_COMPNOTSUPP:
+            return "l'archive est compressée d'une manière que Cuivrelle ne lit pas";
+        case ZIP_ER_ENCRNOTSUPP:
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD:
+            return "l'archive est chiffrée";
+        case ZIP_ER_MEMORY:
+            return french_cause(StoreCause::NoMemory, {});
+        case ZIP_ER_NOENT:
+            return "le fichier n'existe pas";
+        case ZIP_ER_WRITE:
+        case ZIP_ER_CLOSE:
+        case ZIP_ER_RENAME:
+        case ZIP_ER_TMPOPEN:
+            return "l'archive n'a pas pu être écrite sur le disque";
+        case ZIP_ER_READ:
+        case ZIP_ER_SEEK:
+        case ZIP_ER_OPEN:
+            return "le fichier n'a pas pu être lu";
+        default:
+            return "erreur inattendue de la bibliothèque zip (code " +
+                   std::to_string(zip_error_code_zip(error)) + ")";
+    }
 }
 
 // Closes an archive being written without writing it.
@@ -207,7 +240,7 @@ ArchiveManifest write_archive(const fs::path& store, const fs::path& photos_dir,
     try {
         contents = read_store_contents(store);
     } catch (const std::exception& e) {
-        throw BackupError("La base de recettes ne peut pas être lue : " + escape_controls(e.what()));
+        throw BackupError("La base de recettes ne peut pas être lue : " + caught_failure_text(e) + ".");
     }
 
     ArchiveManifest manifest;
@@ -251,10 +284,12 @@ ArchiveManifest write_archive(const fs::path& store, const fs::path& photos_dir,
     manifest.counts.photos = photos.size();
     for (const auto& [name, table] : contents.tables) manifest.counts.table_rows[name] = table.rows.size();
 
-    TempFile temp(target.parent_path(), "sauvegarde_");
-    temp.sync_and_close();
+    // The archive is a temporary file of the one writer beside the target; libzip fills it (through
+    // a temporary of its own beside it, whose name starts the same way) and the writer commits it.
+    AtomicFile temp(target);
+    temp.hand_over();
     int error_code = 0;
-    zip_t* archive = zip_open(temp.path().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error_code);
+    zip_t* archive = zip_open(temp.temporary().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error_code);
     if (archive == nullptr) {
         zip_error_t error;
         zip_error_init_with_code(&error, error_code);
@@ -318,8 +353,7 @@ ArchiveManifest write_archive(const fs::path& store, const fs::path& photos_dir,
                           " » : " + zip_cause(zip_get_error(archive)));
     }
     discard.zip = nullptr;
-    sync_file(temp.path());
-    temp.commit(target);
+    temp.commit();
     return manifest;
 }
 
@@ -435,7 +469,7 @@ BackupArchive::BackupArchive(const fs::path& file) : file_(file) {
         if (!manifest.contains("format_version") || !manifest["format_version"].is_number_integer() ||
             manifest["format_version"].get<int>() > FORMAT_VERSION) {
             throw BackupError(refused +
-                              "a été écrite par une version plus récente de Cuivrelle : mettez le programme "
+                              "a été écrite par une version plus récente de Cuivrelle : mets le programme "
                               "à jour pour la restaurer.");
         }
         const auto damaged = [&](const std::string& what) {
@@ -531,45 +565,32 @@ void BackupArchive::extract_photo(const ArchivePhoto& photo, const fs::path& tar
     const std::string failed = "La photo « " + photo.name + " » ne peut pas être restaurée : ";
     zip_file_t* entry = zip_fopen_index(zip_, photo.index, 0);
     if (entry == nullptr) throw BackupError(failed + "l'archive ne se relit plus.");
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const int error_number = errno;
-        zip_fclose(entry);
-        throw BackupError(failed + system_cause(error_number) + ".");
-    }
-    const auto fail = [&](const std::string& cause) {
-        zip_fclose(entry);
-        ::close(fd);
-        ::unlink(target.c_str());
-        throw BackupError(failed + cause + ".");
-    };
-    std::vector<char> buffer(1 << 16);
-    std::uint64_t written = 0;
-    while (true) {
-        const zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
-        if (n < 0) fail("l'archive est endommagée");
-        if (n == 0) break;
-        written += static_cast<std::uint64_t>(n);
-        if (written > MAX_ARCHIVE_ENTRY_BYTES) fail("elle est trop grande");
-        const char* data = buffer.data();
-        std::size_t left = static_cast<std::size_t>(n);
-        while (left > 0) {
-            const ssize_t w = ::write(fd, data, left);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) fail(system_cause(w < 0 ? errno : ENOSPC));
-            data += w;
-            left -= static_cast<std::size_t>(w);
+    struct Closer {
+        zip_file_t* entry;
+        ~Closer() {
+            if (entry != nullptr) zip_fclose(entry);
         }
-    }
-    if (zip_fclose(entry) != 0) {
-        ::close(fd);
-        ::unlink(target.c_str());
-        throw BackupError(failed + "l'archive est endommagée.");
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error_number = errno;
-        ::unlink(target.c_str());
-        throw BackupError(failed + system_cause(error_number) + ".");
+    } closer{entry};
+    try {
+        // Through the program's one writer: whole, synced, and named only once complete.
+        AtomicFile file(target, TargetLink::replace);
+        std::vector<char> buffer(1 << 16);
+        std::uint64_t written = 0;
+        while (true) {
+            const zip_int64_t n = zip_fread(entry, buffer.data(), buffer.size());
+            if (n < 0) throw BackupError(failed + "l'archive est endommagée.");
+            if (n == 0) break;
+            written += static_cast<std::uint64_t>(n);
+            if (written > MAX_ARCHIVE_ENTRY_BYTES) throw BackupError(failed + "elle est trop grande.");
+            file.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        }
+        closer.entry = nullptr;
+        // The library checks the entry's checksum at its end.
+        if (zip_fclose(entry) != 0) throw BackupError(failed + "l'archive est endommagée.");
+        file.commit();
+    } catch (const FileWriteError& e) {
+        if (e.error_number() == 0) throw;  // said above already
+        throw BackupError(failed + e.cause() + ".", e.cause(), e.error_number());
     }
 }
 

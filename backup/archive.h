@@ -92,8 +92,9 @@ public:
     const StoreContents& contents() const { return contents_; }
     const std::vector<ArchivePhoto>& photos() const { return photos_; }
 
-    // Writes the photo's bytes to `target` (a new file), checked against its checksum, and syncs it.
-    // Throws BackupError.
+    // Writes the photo's bytes to `target` through the program's writer (files/atomic_file.h),
+    // checked against its checksum; `target` then holds them whole, or is left as it was. Throws
+    // BackupError.
     void extract_photo(const ArchivePhoto& photo, const std::filesystem::path& target) const;
 
 private:

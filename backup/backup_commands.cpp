@@ -16,6 +16,7 @@
 #include "desktop/desktop.h"
 #include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
+#include "recipes/store_error_text.h"
 
 namespace cuivrelle {
 
@@ -114,9 +115,9 @@ void BackupCommands::save_everything() {
         desktop_.error(&window_, title,
                        QStringLiteral("La sauvegarde n'a pas été écrite : ") + QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        desktop_.error(&window_, title,
-                       QStringLiteral("La sauvegarde n'a pas été écrite : erreur inattendue (") +
-                           QString::fromUtf8(e.what()) + ")");
+        desktop_.error(
+            &window_, title,
+            QStringLiteral("La sauvegarde n'a pas été écrite : ") + QString::fromStdString(failure_text(e)));
     }
 }
 
@@ -137,9 +138,9 @@ void BackupCommands::restore_backup() {
                              QString::fromUtf8(e.what()) + unchanged);
         return;
     } catch (const std::exception& e) {
-        desktop_.error(
-            &window_, title,
-            QStringLiteral("La sauvegarde n'a pas pu être lue : ") + QString::fromUtf8(e.what()) + unchanged);
+        desktop_.error(&window_, title,
+                       QStringLiteral("La restauration n'a pas pu être préparée : ") +
+                           QString::fromStdString(caught_failure_text(e)) + unchanged);
         return;
     }
     if (desktop_.choose(&window_, title, QString::fromStdString(restore_plan_text(source, plan)),
@@ -163,7 +164,7 @@ void BackupCommands::restore_backup() {
         emit store_restored();
         desktop_.information(&window_, title, QString::fromStdString(restore_outcome_text(outcome)));
     } catch (const std::exception& e) {
-        desktop_.error(&window_, title, QString::fromUtf8(e.what()));
+        desktop_.error(&window_, title, QString::fromStdString(caught_failure_text(e)));
     }
 }
 
@@ -178,7 +179,9 @@ void BackupCommands::recipe_deleting(std::int64_t id) {
     const std::vector<BackupCopy> copies = list_backups(backups_folder());
     if (!copies.empty() && copy_holds_recipe(copies.back().file, *pending_)) return;
     const BackupResult copy = take_backup(store_.path(), backups_folder(), current_stamp());
-    if (copy.status == BackupResult::Status::Failed) show_notice(QString::fromStdString(copy.message));
+    if (copy.status == BackupResult::Status::Failed || copy.status == BackupResult::Status::Busy) {
+        show_notice(QString::fromStdString(copy.message));
+    }
 }
 
 void BackupCommands::recipe_deleted() {
@@ -212,9 +215,9 @@ void BackupCommands::undo_delete() {
     try {
         id = put_back_deleted_recipe(store_, deleted_.back());
     } catch (const std::exception& e) {
-        desktop_.error(
-            &window_, title,
-            QStringLiteral("La recette n'a pas pu être rétablie : ") + QString::fromUtf8(e.what()));
+        desktop_.error(&window_, title,
+                       QStringLiteral("La recette n'a pas pu être rétablie : ") +
+                           QString::fromStdString(caught_failure_text(e)));
         return;
     }
     const Recipe back = std::move(deleted_.back());

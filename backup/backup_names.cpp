@@ -173,24 +173,17 @@ std::vector<BackupCopy> copies_to_remove(std::vector<BackupCopy> copies, const f
     std::sort(copies.begin(), copies.end(), before);
 
     std::set<std::size_t> kept;
-    // The 7 most recent days: their first and last copies.
+    // The 7 most recent days that have copies: the last copy of each. Going backwards, the first
+    // copy met of a day is its last.
     std::vector<std::chrono::sys_days> days;
-    for (auto it = copies.rbegin(); it != copies.rend() && days.size() <= 7; ++it) {
-        const auto d = day_of(it->stamp);
-        if (days.empty() || days.back() != d) days.push_back(d);
+    for (std::size_t k = copies.size(); k-- > 0;) {
+        const auto d = day_of(copies[k].stamp);
+        if (!days.empty() && days.back() == d) continue;
+        if (days.size() == 7) break;
+        days.push_back(d);
+        kept.insert(k);
     }
-    if (days.size() > 7) days.resize(7);
     const std::chrono::sys_days oldest_daily = days.back();
-    for (const auto d : days) {
-        std::optional<std::size_t> first, last;
-        for (std::size_t k = 0; k < copies.size(); ++k) {
-            if (day_of(copies[k].stamp) != d) continue;
-            if (!first) first = k;
-            last = k;
-        }
-        kept.insert(*first);
-        kept.insert(*last);
-    }
     // Older copies: the last of each of the 4 most recent weeks.
     std::vector<std::chrono::sys_days> weeks;
     for (std::size_t k = copies.size(); k-- > 0;) {

@@ -56,11 +56,12 @@ std::optional<BackupCopy> parse_backup_file_name(std::string_view name);
 // The copies of `folder`, oldest first; files of other names are not copies. No folder: none.
 std::vector<BackupCopy> list_backups(const std::filesystem::path& folder);
 
-// The copies that the rotation removes. Kept: for each of the 7 most recent days that have copies,
-// the first of the day (the store as it was before that day's writes) and the last; of the copies
-// older than those days, the last of each of the 4 most recent weeks (Monday to Sunday); and
-// `keep`, the copy just taken and checked, whatever its date (the clock may have been wrong
-// before), so that the only copy known good is never removed. One copy or none: nothing removed.
+// The copies that the rotation removes. Kept: 7 daily copies, the last of each of the 7 most
+// recent days that have copies; of the copies older than those days, 4 weekly ones, the last of
+// each of the 4 most recent weeks (Monday to Sunday); and `keep`, the copy just taken and checked,
+// whatever its date (the clock may have been wrong before), so that the only copy known good is
+// never removed. Every named copy passed the check before it got its name. One copy or none:
+// nothing removed.
 std::vector<BackupCopy> copies_to_remove(std::vector<BackupCopy> copies, const std::filesystem::path& keep);
 
 }  // namespace cuivrelle

@@ -108,7 +108,7 @@ std::string damaged_store_line(const fs::path& store, const std::string& cause,
         "La base de recettes " + escape_controls(store.string()) + " est endommagée : " + short_cause(cause);
     if (copy) {
         line += " ; sauvegarde en bon état : " + escape_controls(copy->copy.file.string()) +
-                " (démarrez Cuivrelle avec un écran pour la restaurer)";
+                " (démarre Cuivrelle avec un écran pour la restaurer)";
     }
     return line;
 }

@@ -196,22 +196,21 @@ fs::path prepare_photos(const RestoreSource& source, const fs::path& photos_dir)
     const fs::path parent = photos_dir.parent_path();
     std::error_code ec;
     fs::create_directories(parent, ec);
-    remove_stale_temporaries(parent);
-    const fs::path staging = make_temp_folder(parent, "images_");
+    const fs::path staging = make_temporary_folder(parent, "images");
     try {
         if (fs::is_directory(photos_dir, ec)) mirror_folder(photos_dir, staging);
         for (const ArchivePhoto& photo : source.photos) {
             const fs::path target = staging / photo.name;
             if (photo_unchanged(photo, target)) continue;
-            const fs::path part = staging / (std::string(TEMP_PREFIX) + photo.name);
-            source.archive->extract_photo(photo, part);
-            fs::rename(part, target);
+            // The staging name is only a second name of the cook's file: it goes, the file stays.
+            std::error_code unlinked;
+            if (fs::is_regular_file(fs::symlink_status(target, unlinked))) fs::remove(target, unlinked);
+            source.archive->extract_photo(photo, target);
         }
         sync_folder(staging);
     } catch (const fs::filesystem_error& e) {
         fs::remove_all(staging, ec);
-        throw BackupError("Les photos ne peuvent pas être préparées : " + system_cause(e.code().value()) +
-                          ".");
+        throw BackupError("Les photos ne peuvent pas être préparées : " + failure_text(e) + ".");
     } catch (...) {
         fs::remove_all(staging, ec);
         throw;
@@ -392,7 +391,7 @@ RestoreSource open_restore_source(const fs::path& file) {
         try {
             source.contents = read_store_contents(file);
         } catch (const std::exception& e) {
-            throw BackupError(refused + "ne peut pas être lue : " + escape_controls(e.what()) + ".");
+            throw BackupError(refused + "ne peut pas être lue : " + caught_failure_text(e) + ".");
         }
         if (auto named = parse_backup_file_name(file.filename().string())) {
             source.created = named->stamp;
@@ -466,7 +465,7 @@ RestoreOutcome apply_restore(RecipeDB& store, const RestoreSource& source, const
     try {
         outcome.plan = plan_restore(store, source, photos_dir);
     } catch (const std::exception& e) {
-        throw BackupError("La base de recettes ne peut pas être lue : " + escape_controls(e.what()) + ".");
+        throw BackupError("La base de recettes ne peut pas être lue : " + caught_failure_text(e) + ".");
     }
     const bool photos = !source.photos.empty() && source.archive != nullptr &&
                         outcome.plan.photos_added + outcome.plan.photos_replaced > 0;
@@ -480,8 +479,8 @@ RestoreOutcome apply_restore(RecipeDB& store, const RestoreSource& source, const
     } catch (const std::exception& e) {
         std::error_code ec;
         if (staging) fs::remove_all(*staging, ec);
-        throw BackupError("La restauration n'a rien changé : la base de recettes n'a pas pu être écrite (" +
-                          escape_controls(e.what()) + ").");
+        throw BackupError("La restauration n'a rien changé : la base de recettes n'a pas pu être écrite : " +
+                          caught_failure_text(e) + ".");
     }
 
     if (staging) {
@@ -496,7 +495,7 @@ RestoreOutcome apply_restore(RecipeDB& store, const RestoreSource& source, const
             }
         } catch (const std::exception& e) {
             fs::remove_all(*staging, ec);
-            outcome.photos_error = e.what();
+            outcome.photos_error = caught_failure_text(e);
         }
     }
     return outcome;

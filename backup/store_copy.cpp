@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long a look at the store waits for another program's write to end.
-constexpr int BUSY_MS = 2000;
+constexpr int BUSY_MS = BACKUP_BUSY_MS;
 
 bool is_damage_code(int code) {
     const int primary = code & 0xff;
@@ -86,6 +85,10 @@ BackupResult failed(const fs::path& folder, const std::string& cause) {
     return {BackupResult::Status::Failed, {}, failure_message(folder, cause)};
 }
 
+BackupResult busy() {
+    return {BackupResult::Status::Busy, {}, busy_backup_message()};
+}
+
 // The name beside `store` built by `name_for` for the first free serial.
 template <typename NameFor>
 bool take_free_name(const fs::path& folder, NameFor name_for, const fs::path& from, fs::path& taken,
@@ -122,7 +125,7 @@ fs::path keep_aside(const fs::path& store, const BackupStamp& now) {
         link_or_copy_no_replace(journal, aside.string() + "-journal");
         if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
             throw BackupError("Impossible de mettre de côté le journal de la base endommagée : " +
-                              system_cause(errno) + ".");
+                              system_error_text(errno) + ".");
         }
     }
     return aside;
@@ -144,6 +147,7 @@ StoreCheck check_store_file(const fs::path& file, CheckDepth depth) {
         return {StoreState::Good, {}};
     } catch (const SQLite::Exception& e) {
         if (is_damage_code(e.getErrorCode())) return {StoreState::Damaged, damage_words(e.getErrorCode())};
+        if (is_busy_code(e.getErrorCode())) return {StoreState::Busy, {}};
         return {StoreState::Unreadable, e.what()};
     } catch (const std::exception& e) {
         return {StoreState::Unreadable, e.what()};
@@ -169,7 +173,7 @@ StoreSummary summarize_store_file(const fs::path& file) {
         return summary;
     } catch (const std::exception& e) {
         throw BackupError("La copie « " + file.filename().string() +
-                          " » ne peut pas être lue : " + escape_controls(e.what()) + ".");
+                          " » ne peut pas être lue : " + caught_failure_text(e) + ".");
     }
 }
 
@@ -178,12 +182,12 @@ BackupResult take_backup(const fs::path& store, const fs::path& folder, const Ba
     if (!fs::is_regular_file(store, ec)) return {BackupResult::Status::NoStore, {}, {}};
     fs::create_directories(folder, ec);
     if (ec) return failed(folder, french_cause(cause_of_system_error(ec.value()), ec.message()));
-    remove_stale_temporaries(folder);
 
     try {
-        auto temp = std::make_unique<TempFile>(folder, "recettes_");
-        temp->sync_and_close();
-        const fs::path copy_path = temp->path();
+        // The copy is a temporary file of the one writer, beside its final name; SQLite fills it.
+        auto temp = std::make_unique<AtomicFile>(folder / backup_file_name(now, 1), TargetLink::replace);
+        temp->hand_over();
+        const fs::path copy_path = temp->temporary();
         struct JournalCleanup {
             fs::path file;
             ~JournalCleanup() {
@@ -204,7 +208,7 @@ BackupResult take_backup(const fs::path& store, const fs::path& folder, const Ba
                                                   sqlite3_errmsg(copy.getHandle())));
             }
             int rc = SQLITE_OK;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_MS);
             do {
                 rc = sqlite3_backup_step(backup, -1);
                 if (is_busy_code(rc)) {
@@ -214,7 +218,7 @@ BackupResult take_backup(const fs::path& store, const fs::path& folder, const Ba
             } while (rc == SQLITE_OK || is_busy_code(rc));
             sqlite3_backup_finish(backup);
             if (rc != SQLITE_DONE) {
-                if (is_busy_code(rc)) return {BackupResult::Status::Busy, {}, {}};
+                if (is_busy_code(rc)) return busy();
                 // The error is the source's when it is damaged, else the copy's (its disk, its folder).
                 const int source_code = sqlite3_extended_errcode(source.getHandle());
                 if (is_damage_code(rc) || is_damage_code(source_code)) {
@@ -240,14 +244,12 @@ BackupResult take_backup(const fs::path& store, const fs::path& folder, const Ba
             }
         }
 
-        sync_file(copy_path);
         fs::path final_copy;
-        if (!take_free_name(
-                folder, [&](int serial) { return backup_file_name(now, serial); }, copy_path, final_copy,
-                false)) {
-            return failed(folder, "trop de copies portent déjà ce nom");
+        for (int serial = 1; serial < 1000 && final_copy.empty(); ++serial) {
+            const fs::path candidate = folder / backup_file_name(now, serial);
+            if (temp->commit_as_new(candidate)) final_copy = candidate;
         }
-        temp->keep();
+        if (final_copy.empty()) return failed(folder, "trop de copies portent déjà ce nom");
 
         for (const BackupCopy& old : copies_to_remove(list_backups(folder), final_copy)) {
             std::error_code ignored;
@@ -259,7 +261,7 @@ BackupResult take_backup(const fs::path& store, const fs::path& folder, const Ba
         if (is_damage_code(e.getErrorCode())) {
             return {BackupResult::Status::StoreDamaged, {}, damage_words(e.getErrorCode())};
         }
-        if (is_busy_code(e.getErrorCode())) return {BackupResult::Status::Busy, {}, {}};
+        if (is_busy_code(e.getErrorCode())) return busy();
         return failed(folder, cause_words(e.getExtendedErrorCode(), 0, e.what()));
     } catch (const BackupError& e) {
         std::string what = e.what();
@@ -270,7 +272,7 @@ BackupResult take_backup(const fs::path& store, const fs::path& folder, const Ba
                 "La sauvegarde automatique de la base de recettes n'a pas pu être faite : " + what +
                     ". Cuivrelle continue sans elle."};
     } catch (const std::exception& e) {
-        return failed(folder, "erreur inattendue (" + escape_controls(e.what()) + ")");
+        return failed(folder, failure_text(e));
     }
 }
 
@@ -279,6 +281,19 @@ BackupResult take_session_backup(const fs::path& store, const fs::path& folder, 
         if (copy.stamp.same_day(now)) return {BackupResult::Status::NotDue, copy.file, {}};
     }
     return take_backup(store, folder, now);
+}
+
+BackupResult skipped_session_backup(const fs::path& folder, const BackupStamp& now) {
+    for (const BackupCopy& copy : list_backups(folder)) {
+        if (copy.stamp.same_day(now)) return {BackupResult::Status::NotDue, copy.file, {}};
+    }
+    return busy();
+}
+
+std::string busy_backup_message() {
+    // The table's words for a lock ask to try again; here the next start does.
+    return "La sauvegarde automatique de la base de recettes n'a pas été faite : la base est utilisée par "
+           "un autre programme. Elle sera faite au prochain démarrage ; Cuivrelle continue sans elle.";
 }
 
 std::optional<GoodCopy> newest_good_copy(const fs::path& folder) {
@@ -315,44 +330,39 @@ fs::path damaged_store_aside_name(const fs::path& store, const BackupStamp& now)
 
 fs::path replace_damaged_store(const fs::path& store, const fs::path& copy, const BackupStamp& now) {
     // 1. The copy, whole and synced, beside the store under a temporary name.
-    TempFile temp(store.parent_path(), "recettes-restauree_");
+    AtomicFile temp(store, TargetLink::replace);
     {
         const int in = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0)
             throw BackupError("La copie « " + copy.string() +
-                              " » ne peut pas être lue : " + system_cause(errno) + ".");
+                              " » ne peut pas être lue : " + system_error_text(errno) + ".");
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{in};
         std::string buffer(1 << 16, '\0');
         while (true) {
             const ssize_t n = ::read(in, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                const int error_number = errno;
-                ::close(in);
                 throw BackupError("La copie « " + copy.string() +
-                                  " » ne peut pas être lue : " + system_cause(error_number) + ".");
+                                  " » ne peut pas être lue : " + system_error_text(errno) + ".");
             }
             if (n == 0) break;
-            try {
-                temp.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-            } catch (...) {
-                ::close(in);
-                throw;
-            }
+            temp.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
         }
-        ::close(in);
     }
-    temp.sync_and_close();
     // 2. The damaged file keeps a second name that nothing overwrites.
     const fs::path aside = keep_aside(store, now);
-    // 3. The copy takes the store's name in one rename.
-    temp.commit(store);
+    // 3. The copy takes the store's name in one rename (synced before, as every commit).
+    temp.commit();
     return aside;
 }
 
 fs::path set_damaged_store_aside(const fs::path& store, const BackupStamp& now) {
     const fs::path aside = keep_aside(store, now);
     if (::unlink(store.c_str()) != 0 && errno != ENOENT) {
-        throw BackupError("Impossible de libérer le nom de la base endommagée : " + system_cause(errno) +
+        throw BackupError("Impossible de libérer le nom de la base endommagée : " + system_error_text(errno) +
                           ".");
     }
     sync_folder(store.parent_path());

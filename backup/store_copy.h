@@ -22,8 +22,14 @@ enum class StoreState {
     Good,        // a database that passes the check and holds the recipes table
     Empty,       // a database without the recipes table (an empty file, or one cut to nothing)
     Damaged,     // not a database, or it fails the check
-    Unreadable,  // it could not be looked at (locked, no permission...): the store's own opening tells why
+    Busy,        // another program holds it: it could not be looked at within the short wait
+    Unreadable,  // it could not be looked at (no permission...): the store's own opening tells why
 };
+
+// How long a look at the store or a copy waits for another program's lock, and for how long the
+// copy is tried again while another program holds the store: short, so that a start under
+// another program's lock ends about as soon as the store's own wait does.
+inline constexpr int BACKUP_BUSY_MS = 250;
 
 struct StoreCheck {
     StoreState state = StoreState::Absent;
@@ -52,7 +58,7 @@ struct BackupResult {
         Taken,         // `copy` is a new checked copy; the rotation has run
         NotDue,        // a copy of today exists already
         NoStore,       // nothing to copy (no store, or an empty one)
-        Busy,          // another program holds the store: nothing was done
+        Busy,          // another program holds the store: nothing was done; `message` says so
         Failed,        // the copy could not be made (full disk, no folder...): `message` says why
         StoreDamaged,  // the store fails the check: `message` holds the cause
     };
@@ -70,6 +76,13 @@ BackupResult take_backup(const std::filesystem::path& store, const std::filesyst
 // take_backup when no copy of now's day exists in `folder`; else NotDue.
 BackupResult take_session_backup(const std::filesystem::path& store, const std::filesystem::path& folder,
                                  const BackupStamp& now);
+
+// What take_session_backup gives for a store found Busy a moment ago, without waiting on it again:
+// NotDue when the day's copy exists, else Busy with its message.
+BackupResult skipped_session_backup(const std::filesystem::path& folder, const BackupStamp& now);
+
+// "La sauvegarde automatique ... n'a pas été faite : la base est utilisée par un autre programme ..."
+std::string busy_backup_message();
 
 // The newest copy of `folder` that passes integrity_check and holds the recipes table, with what
 // it holds; damaged ones are passed over (and left where they are).

@@ -1,16 +1,20 @@
 // One keystroke as the user makes it: the text of the search field changes, the key is released,
 // and the window repaints. The real window on Qt's offscreen platform, with the store of 116 built-in
-// rows and with one of 10,000 rows.
+// rows and with ones of 10,000, 50,000 and 100,000 rows; at 116 rows with each tab of the sheets in
+// front; and with the process held to two processors.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench_stores.h"
@@ -28,7 +32,7 @@ struct Window {
     explicit Window(int total_rows) {
         {
             RecipeDB db;
-            bench::grow_store(db, total_rows);
+            bench::grow_store(db, std::abs(total_rows));
         }
         app = std::make_unique<App>();
         app->show();
@@ -38,7 +42,8 @@ struct Window {
     std::unique_ptr<App> app;
 };
 
-// The windows go before the application object does.
+// The windows go before the application object does. A window held to two processors is kept
+// under the negated number of rows.
 std::map<int, std::unique_ptr<Window>> open_windows;
 
 Window& window(int total_rows) {
@@ -46,6 +51,32 @@ Window& window(int total_rows) {
     if (!w) w = std::make_unique<Window>(total_rows);
     return *w;
 }
+
+// The calling thread held to the first two processors it may run on while the object lives; the
+// threads it starts meanwhile (the search's) keep that mask, and the search sees two processors.
+class TwoProcessors {
+public:
+    TwoProcessors() {
+        CPU_ZERO(&before_);
+        sched_getaffinity(0, sizeof(before_), &before_);
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        int kept = 0;
+        for (int cpu = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &two);
+                ++kept;
+            }
+        }
+        sched_setaffinity(0, sizeof(two), &two);
+    }
+    ~TwoProcessors() { sched_setaffinity(0, sizeof(before_), &before_); }
+    TwoProcessors(const TwoProcessors&) = delete;
+    TwoProcessors& operator=(const TwoProcessors&) = delete;
+
+private:
+    cpu_set_t before_;
+};
 
 // Median and 95th percentile of the rounds, in milliseconds.
 void report_spread(benchmark::State& state, std::vector<double>& seconds) {
@@ -64,21 +95,26 @@ void release_key(QLineEdit* field, QChar key) {
     QApplication::sendEvent(field, &release);
 }
 
-// Each round starts from `from` (searched first) or from `query` less its last letter, then the field
-// gets `query`.
-void keystroke(benchmark::State& state, const char* query, const char* from = nullptr) {
-    App& app = *window(static_cast<int>(state.range(0))).app;
+// Each round starts from the results of `from` (by default `query` less its last letter, as when
+// typing it; the empty text is the welcome screen), searched first as a key release would, so that
+// the window shows what it shows before the keystroke. Then the field gets `query` and its key is
+// released: the search runs and everything it changed is laid out and repainted. The tab in front is
+// `tab`; a negative number of rows is that many rows with the process held to two processors.
+void keystroke(benchmark::State& state, const char* query, const char* from = nullptr, int tab = 0) {
+    const int rows = static_cast<int>(state.range(0));
+    std::optional<TwoProcessors> two;
+    if (rows < 0) two.emplace();
+    App& app = *window(rows).app;
     const QString text = QString::fromUtf8(query);
     const QChar last = text.back();
-    // By default the text less its last letter, as when typing it. That search is not run again,
-    // so the panes mostly show the recipe that the query brings first already.
     const QString before = from != nullptr ? QString::fromUtf8(from) : text.left(text.size() - 1);
     // Found once, by its name: the lookup is no part of a keystroke.
     QLineEdit* field = ui(app).search_var;
+    ui(app).notebook->setCurrentIndex(tab);
     std::vector<double> seconds;
     for (auto _ : state) {
         field->setText(before);
-        if (from != nullptr) release_key(field, before.back());
+        release_key(field, before.isEmpty() ? QChar(QChar::Null) : before.back());
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
         field->setText(text);
@@ -90,6 +126,7 @@ void keystroke(benchmark::State& state, const char* query, const char* from = nu
     }
     state.counters["results"] = static_cast<double>(ui(app).panel->rows().size());
     report_spread(state, seconds);
+    ui(app).notebook->setCurrentIndex(0);
 }
 
 void BM_keystroke_p(benchmark::State& state) {
@@ -111,16 +148,42 @@ void BM_keystroke_poulet(benchmark::State& state) {
 void BM_keystroke_other_recipe(benchmark::State& state) {
     keystroke(state, "pain", "poulet");
 }
+// The same with each tab in front (argument: rows, tab): 0 the recipe sheet, 1 the method, 2 the
+// picture card, 3 the shopping list.
+void BM_keystroke_other_recipe_tab(benchmark::State& state) {
+    keystroke(state, "pain", "poulet", static_cast<int>(state.range(1)));
+}
 
 // Argument: rows in the store.
-#define KEYSTROKE(name) \
-    BENCHMARK(name)->Arg(116)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0)
+#define KEYSTROKE(name)                 \
+    BENCHMARK(name)                     \
+        ->Arg(116)                      \
+        ->Arg(10000)                    \
+        ->Arg(50000)                    \
+        ->Arg(100000)                   \
+        ->Unit(benchmark::kMillisecond) \
+        ->UseManualTime()               \
+        ->MinTime(1.0)
 KEYSTROKE(BM_keystroke_p);
 KEYSTROKE(BM_keystroke_a);
 KEYSTROKE(BM_keystroke_pain);
 KEYSTROKE(BM_keystroke_creme_brulee);
 KEYSTROKE(BM_keystroke_poulet);
 KEYSTROKE(BM_keystroke_other_recipe);
+BENCHMARK(BM_keystroke_other_recipe_tab)
+    ->ArgsProduct({{116}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(1.0);
+// Last, so that no thread started while the process is held to two processors serves the others:
+// 10,000 rows on two processors (the negative argument).
+#define KEYSTROKE_TWO_PROCESSORS(name) \
+    BENCHMARK(name)->Arg(-10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0)
+KEYSTROKE_TWO_PROCESSORS(BM_keystroke_p);
+KEYSTROKE_TWO_PROCESSORS(BM_keystroke_a);
+KEYSTROKE_TWO_PROCESSORS(BM_keystroke_pain);
+KEYSTROKE_TWO_PROCESSORS(BM_keystroke_poulet);
+KEYSTROKE_TWO_PROCESSORS(BM_keystroke_other_recipe);
 
 }  // namespace
 

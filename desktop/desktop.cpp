@@ -5,48 +5,114 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 #include <climits>
 #include <vector>
 
 namespace cuivrelle {
 
+namespace {
+
+// A message whose text can be selected and copied: an address or a folder it names is the cook's
+// to paste elsewhere.
+void show_message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
+}  // namespace
+
 void SystemDesktop::information(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::information(parent, title, text);
+    show_message(parent, QMessageBox::Information, title, text);
 }
 
 void SystemDesktop::warning(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::warning(parent, title, text);
+    show_message(parent, QMessageBox::Warning, title, text);
 }
 
 void SystemDesktop::error(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::critical(parent, title, text);
+    show_message(parent, QMessageBox::Critical, title, text);
 }
+
+namespace {
+
+// The folder each kind of file dialog last ended in, for this run only (the program keeps no
+// settings): a command's next dialog opens there, and the first one in the home folder.
+QHash<QString, QString>& last_folders() {
+    static QHash<QString, QString> folders;
+    return folders;
+}
+
+QString starting_folder(const QString& command) {
+    const QString last = last_folders().value(command);
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    return QDir::homePath();
+}
+
+// The chosen file of an accepted dialog, its folder kept for the command's next dialog.
+QString chosen_file(QFileDialog& dialog, const QString& command) {
+    // Large enough for the name, size, kind and date columns of the detailed view.
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(960, 620);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return {};
+    last_folders().insert(command, QFileInfo(files.first()).absolutePath());
+    return files.first();
+}
+
+}  // namespace
 
 QString SystemDesktop::save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
                                       const QString& default_suffix) {
     // A dialog object rather than the static helper: only it takes a default suffix.
+    const QString command = QStringLiteral("save:") + filter + QLatin1Char(':') + default_suffix;
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(default_suffix);
-    dialog.selectFile(suggested_name);
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    if (QFileInfo(suggested_name).isAbsolute()) {
+        dialog.selectFile(suggested_name);
+    } else {
+        dialog.setDirectory(starting_folder(command));
+        dialog.selectFile(suggested_name);
+    }
+    return chosen_file(dialog, command);
 }
 
 QString SystemDesktop::open_file_name(QWidget* parent, const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    const QString command = QStringLiteral("open:") + title;
+    QFileDialog dialog(parent, title, starting_folder(command), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen_file(dialog, command);
+}
+
+QString SystemDesktop::open_folder_name(QWidget* parent, const QString& title) {
+    const QString command = QStringLiteral("folder:") + title;
+    QFileDialog dialog(parent, title, starting_folder(command));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    const QString folder = chosen_file(dialog, command);
+    // The folder itself is what was chosen: the next dialog of this command opens on it.
+    if (!folder.isEmpty()) last_folders().insert(command, folder);
+    return folder;
 }
 
 bool SystemDesktop::confirm(QWidget* parent, const QString& title, const QString& text) {
@@ -67,6 +133,17 @@ int SystemDesktop::choose(QWidget* parent, const QString& title, const QString& 
         if (box.clickedButton() == buttons[k]) return static_cast<int>(k);
     }
     return -1;
+}
+
+bool SystemDesktop::confirm_destructive(QWidget* parent, const QString& title, const QString& text,
+                                        const QString& verb) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
+    QPushButton* act = box.addButton(verb, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == act;
 }
 
 std::optional<QString> SystemDesktop::ask_text(QWidget* parent, const QString& title, const QString& label,
@@ -95,6 +172,13 @@ void SystemDesktop::print_preview(QWidget* parent, QPrinter& printer,
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter* target) { paint(*target); });
+    // Large, and the page as wide as the view: its 12-point lines read without zooming in.
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        dialog.resize(std::max(room.width() * 4 / 5, 800), std::max(room.height() * 9 / 10, 600));
+    }
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->setZoomMode(QPrintPreviewWidget::FitToWidth);
     dialog.exec();
 }
 

@@ -36,12 +36,20 @@ public:
                                    const QString& default_suffix) = 0;
     // The chosen existing file, or an empty text when the user cancels.
     virtual QString open_file_name(QWidget* parent, const QString& title, const QString& filter) = 0;
+    // The chosen existing folder, or an empty text when the user cancels.
+    virtual QString open_folder_name(QWidget* parent, const QString& title) = 0;
     // A yes/no question; true only for yes.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
     // A question answered by one of `choices` (verbs, the first the default) or cancelled: the
     // index of the chosen one, or -1 for "Annuler" and a closed box.
     virtual int choose(QWidget* parent, const QString& title, const QString& text,
                        const QStringList& choices) = 0;
+    // A question about a step that loses something (a delete): a warning box answered by `verb`
+    // or "Annuler", which is the default. True only for `verb`.
+    virtual bool confirm_destructive(QWidget* parent, const QString& title, const QString& text,
+                                     const QString& verb) {
+        return choose(parent, title, text, {verb}) == 0;
+    }
     // A line of text asked for, starting from `initial`: what the cook typed, or none when cancelled.
     virtual std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
                                             const QString& initial) = 0;
@@ -77,9 +85,12 @@ public:
     QString save_file_name(QWidget* parent, const QString& suggested_name, const QString& filter,
                            const QString& default_suffix) override;
     QString open_file_name(QWidget* parent, const QString& title, const QString& filter) override;
+    QString open_folder_name(QWidget* parent, const QString& title) override;
     bool confirm(QWidget* parent, const QString& title, const QString& text) override;
     int choose(QWidget* parent, const QString& title, const QString& text,
                const QStringList& choices) override;
+    bool confirm_destructive(QWidget* parent, const QString& title, const QString& text,
+                             const QString& verb) override;
     std::optional<QString> ask_text(QWidget* parent, const QString& title, const QString& label,
                                     const QString& initial) override;
     bool open_folder(const QString& path) override;

@@ -30,13 +30,16 @@ QTabWidget#notebook::pane { background: #0B1220; border: 0px; }
 QTabWidget#notebook > QTabBar::tab {
     background: #1F2937; color: #D1D5DB;
     font-family: "Segoe UI"; font-size: 10pt; font-weight: bold;
-    padding-left: 16px; padding-right: 16px; padding-top: 8px; padding-bottom: 8px;
-    border: 0px;
+    padding-left: 14px; padding-right: 14px; padding-top: 6px; padding-bottom: 6px;
+    border: 2px solid transparent;
 }
+QTabWidget#notebook > QTabBar::tab:focus { border: 2px solid #F9FAFB; }
 QTabWidget#notebook > QTabBar::tab:hover:!selected { background: #374151; color: #F9FAFB; }
 QTabWidget#notebook > QTabBar::tab:selected { background: #F59E0B; color: #111827; }
 QComboBox QAbstractItemView { selection-background-color: #F59E0B; selection-color: #111827; }
 QTabWidget#notebook > QTabBar { background: #0B1220; }
+QMenuBar::item:selected, QMenuBar::item:pressed { background: #F59E0B; color: #111827; }
+QMenu::item:selected { background: #F59E0B; color: #111827; }
 )");
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/desktop.h"
 #include "editor/recipe_form.h"
+#include "notebook/notebook_commands.h"
 #include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
 #include "recipes/store_error_text.h"
@@ -40,9 +41,10 @@ std::optional<Recipe> RecipeEditor::stored_current() {
 }
 
 void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
-                             std::optional<std::int64_t> editing) {
+                             std::optional<std::int64_t> editing, std::optional<std::int64_t> copied_from) {
     if (form_) form_->close();
-    const auto save = [this, editing](const Recipe& recipe) -> QString {
+    using Refusal = RecipeForm::Refusal;
+    const auto save = [this, editing, copied_from](const Recipe& recipe) -> Refusal {
         try {
             std::int64_t id = 0;
             if (editing) {
@@ -52,11 +54,12 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
                 id = *editing;
             } else {
                 id = insert_own_recipe(store_, recipe);
+                if (copied_from) copy_notebook(store_, desktop_, window_, *copied_from, id);
             }
             emit recipe_written(id);
             return {};
         } catch (const OwnRecipeError& e) {
-            return QString::fromUtf8(e.what());
+            return Refusal(e.field(), QString::fromUtf8(e.what()));
         } catch (const std::exception& e) {
             return QStringLiteral("La recette n'a pas pu être enregistrée : ") +
                    QString::fromStdString(failure_text(e, store_.last_error_number()));
@@ -64,10 +67,19 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
     };
     form_ = new RecipeForm(&window_, heading, initial, save);
     form_->setAttribute(Qt::WA_DeleteOnClose);
+    form_->set_check([this, editing](const Recipe& recipe) -> Refusal {
+        try {
+            const RecipeProblem problem = check_own_recipe_fields(store_, recipe, editing);
+            return Refusal(problem.field, QString::fromStdString(problem.message));
+        } catch (const std::exception&) {
+            return {};  // the store is read again at the save, which says what fails
+        }
+    });
     RecipeForm* form = form_;
     form_->set_discard_question([this, form] {
-        return desktop_.confirm(form, QStringLiteral("Recette"),
-                                QStringLiteral("Abandonner les changements de cette recette ?"));
+        return desktop_.choose(form, QStringLiteral("Recette"),
+                               QStringLiteral("Abandonner les changements de cette recette ?"),
+                               {QStringLiteral("Abandonner les changements")}) == 0;
     });
     form_->open();
 }
@@ -117,8 +129,13 @@ void RecipeEditor::copy_recipe() {
                            QString::fromStdString(failure_text(e, store_.last_error_number())));
         return;
     }
+    const std::optional<std::int64_t> original = copy.id;
     copy.id.reset();
-    open_form(title, copy, std::nullopt);
+    // The copy's keywords as the cook's recipes hold them: one by one, separated by commas.
+    std::string keywords;
+    for (const std::string& word : keyword_list(*current_)) keywords += (keywords.empty() ? "" : ", ") + word;
+    copy.keywords = keywords;
+    open_form(title, copy, std::nullopt, original);
 }
 
 void RecipeEditor::delete_recipe() {
@@ -136,13 +153,20 @@ void RecipeEditor::delete_recipe() {
         return;
     }
     if (!current_->id) return;
-    if (!desktop_.confirm(
+    // A recipe with a notebook is asked about it instead: none means cancelled.
+    const std::optional<NotebookOnDelete> notebook =
+        ask_notebook_on_delete(store_, desktop_, window_, *current_);
+    if (!notebook) return;
+    if (*notebook == NotebookOnDelete::NONE &&
+        !desktop_.confirm_destructive(
             &window_, title,
             QStringLiteral("Supprimer ") + guillemets(current_->title) +
                 QStringLiteral(" de tes recettes ?\n\nTu pourras l'annuler pendant cette session "
-                               "(Projet > Annuler la suppression)."))) {
+                               "(Projet > Annuler la suppression)."),
+            QStringLiteral("Supprimer"))) {
         return;
     }
+    const std::int64_t deleted = *current_->id;
     emit recipe_deleting(*current_->id);
     try {
         delete_own_recipe(store_, *current_->id);
@@ -154,6 +178,7 @@ void RecipeEditor::delete_recipe() {
                            QString::fromStdString(failure_text(e, store_.last_error_number())));
         return;
     }
+    if (*notebook == NotebookOnDelete::FORGET) forget_notebook(store_, desktop_, window_, deleted);
     emit recipe_deleted();
 }
 

@@ -32,6 +32,7 @@ public:
     void copy_recipe();
     void delete_recipe();
     void import_recipes();
+    void import_folder();
     void export_recipes();
 
     // True when the current recipe is one of the user's own (and so can be changed or deleted).
@@ -49,7 +50,10 @@ signals:
     void recipe_deleted();
 
 private:
-    void open_form(const QString& heading, const Recipe& initial, std::optional<std::int64_t> editing);
+    void import_from(const QString& path, const QString& title);
+    // `copied_from`: the row a copy was made from, whose notebook the saved copy starts with.
+    void open_form(const QString& heading, const Recipe& initial, std::optional<std::int64_t> editing,
+                   std::optional<std::int64_t> copied_from = std::nullopt);
     std::optional<Recipe> stored_current();
 
     QWidget& window_;

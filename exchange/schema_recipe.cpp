@@ -175,16 +175,9 @@ ordered_json recipe_object(const Recipe& r) {
     if (times.prep) o["prepTime"] = *times.prep;
     if (times.cook) o["cookTime"] = *times.cook;
     if (times.total) o["totalTime"] = *times.total;
-    std::vector<std::string> words;
-    for (const std::string& w : split_lines(r.keywords)) {
-        std::size_t start = 0;
-        while (start < w.size()) {
-            const std::size_t end = std::min(w.find(' ', start), w.size());
-            if (end > start) words.push_back(w.substr(start, end - start));
-            start = end + 1;
-        }
-    }
-    if (!words.empty()) o["keywords"] = join(words, ", ");
+    // One keyword may hold spaces ("pommes de terre"): the list is cut where the recipe cuts it.
+    if (const std::vector<std::string> words = keyword_list(r); !words.empty())
+        o["keywords"] = join(words, ", ");
     o["recipeIngredient"] = split_lines(r.ingredients);
     o["recipeInstructions"] = instructions_of(r.steps);
     if (!r.tips.empty()) o["description"] = r.tips;
@@ -387,7 +380,8 @@ std::vector<std::string> texts(const json* v, const std::string& recipe, const c
 }
 
 std::string schema_type_name(std::string t) {
-    for (const char* prefix : {"https://schema.org/", "http://schema.org/", "schema:"}) {
+    for (const char* prefix : {"https://schema.org/", "http://schema.org/", "https://www.schema.org/",
+                               "http://www.schema.org/", "schema:"}) {
         if (t.rfind(prefix, 0) == 0) return t.substr(std::char_traits<char>::length(prefix));
     }
     return t;
@@ -764,7 +758,7 @@ Recipe read_recipe(const json& o) {
     std::vector<std::string> keywords;
     for (const std::string& k : texts(member(o, "keywords"), r.title, "keywords", html))
         keywords.push_back(one_line(k));
-    r.keywords = join(keywords, " ");
+    r.keywords = join(keywords, ", ");
 
     const char* ingredient_key =
         member(o, "recipeIngredient") != nullptr ? "recipeIngredient" : "ingredients";

@@ -59,9 +59,11 @@ bool ExportCommands::has_recipe(const QString& title) {
     return false;
 }
 
-// The same text and the same pages as the PDF export of the recipe.
+// The same text as the PDF export of the recipe, laid out for the printer's paper (on A4, the
+// export's very pages).
 void ExportCommands::print_current(QPrinter& printer) {
-    const PrintOutcome outcome = print_pages(printer, layout_pages(export_text_for_current()));
+    const PrintOutcome outcome =
+        print_pages(printer, layout_pages(export_text_for_current(), printer_page_format(printer)));
     // A job that the user or the printing system cancelled needs no word.
     if (outcome.result != PrintOutcome::Result::failed) return;
     desktop_.error(&window_, PRINT_TITLE,

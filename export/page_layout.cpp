@@ -2,6 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "recipes/utf8.h"
 
 namespace cuivrelle {
@@ -31,16 +34,17 @@ struct Line {
     bool heading = false;
 };
 
-std::vector<Line> document_lines(std::string_view text) {
+std::vector<Line> document_lines(std::string_view text, std::size_t line_length) {
     std::u32string chars = decode_utf8(text);
     // A tab has no glyph in the font; it stands for a space between words, and breaks like one.
     for (char32_t& c : chars) {
         if (c == U'\t') c = U' ';
     }
     std::vector<Line> lines;
-    const auto add_line = [&lines](std::u32string_view line) {
-        const bool heading = line.size() <= LINE_LENGTH && is_heading_line(line);
-        for (std::u32string& piece : cut_line(line)) lines.push_back({std::move(piece), heading});
+    const auto add_line = [&lines, line_length](std::u32string_view line) {
+        const bool heading = line.size() <= line_length && is_heading_line(line);
+        for (std::u32string& piece : cut_line(line, line_length))
+            lines.push_back({std::move(piece), heading});
     };
     std::size_t start = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -98,20 +102,37 @@ bool is_heading_line(std::u32string_view line) {
     return letters >= 2;
 }
 
-std::vector<std::u32string> pdf_lines(std::string_view text) {
+std::vector<std::u32string> pdf_lines(std::string_view text, std::size_t line_length) {
     std::vector<std::u32string> out;
-    for (Line& line : document_lines(text)) out.push_back(std::move(line.text));
+    for (Line& line : document_lines(text, line_length)) out.push_back(std::move(line.text));
     return out;
 }
 
-std::vector<LaidOutPage> layout_pages(std::string_view text) {
-    const std::vector<Line> lines = document_lines(text);
+PageFormat page_format(double width, double height) {
+    PageFormat format;
+    format.width = width;
+    format.height = height;
+    // The last line keeps one line step between its baseline and the foot's.
+    const double last_baseline = height - FOOT_BASELINE - LINE_STEP;
+    const double steps = std::floor((last_baseline - TOP_TO_FIRST_BASELINE) / LINE_STEP);
+    const double lines = std::clamp(steps + 1, 1.0, static_cast<double>(LINES_PER_PAGE));
+    format.lines_per_page = static_cast<std::size_t>(lines);
+    const double room = width - 2.0 * LEFT_MARGIN;
+    const double a4_room = A4_PAGE.width - 2.0 * LEFT_MARGIN;
+    const double length = std::floor(static_cast<double>(LINE_LENGTH) * room / a4_room + 1e-9);
+    format.line_length = static_cast<std::size_t>(std::clamp(length, 20.0, static_cast<double>(LINE_LENGTH)));
+    return format;
+}
+
+std::vector<LaidOutPage> layout_pages(std::string_view text, const PageFormat& format) {
+    const std::vector<Line> lines = document_lines(text, format.line_length);
+    const std::size_t per_page = std::max<std::size_t>(format.lines_per_page, 1);
     std::vector<LaidOutPage> pages(1);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<std::u32string>& page = pages.back().lines;
-        const bool page_full = page.size() == LINES_PER_PAGE;
+        const bool page_full = page.size() == per_page;
         const bool heading_at_foot =
-            page.size() == LINES_PER_PAGE - 1 && lines[i].heading && i + 1 < lines.size();
+            !page.empty() && page.size() == per_page - 1 && lines[i].heading && i + 1 < lines.size();
         const bool starts_page = page.empty() || page_full || heading_at_foot;
         // An empty line only separates; at the top of a page it would only push the text down.
         if (starts_page && lines[i].text.empty()) continue;

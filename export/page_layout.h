@@ -1,7 +1,8 @@
 #pragma once
 // The page layout of an exported or printed recipe: the text cut into lines between words and the
 // lines put onto pages, with the page feet. The PDF writer and the printing both draw these pages,
-// at the positions given here, so that the paper and the file hold the same thing.
+// at the positions given here, so that the paper and the file hold the same thing; the printing
+// lays the text out for the printer's paper (PageFormat), which on A4 gives the PDF's own pages.
 
 #include <cstddef>
 #include <string>
@@ -42,10 +43,33 @@ struct LaidOutPage {
     std::size_t second_from = 0;
 };
 
+// The paper a document is laid out for, in points, and how much of the text fits on one page.
+struct PageFormat {
+    double width = 595;
+    double height = 842;
+    std::size_t line_length = LINE_LENGTH;
+    std::size_t lines_per_page = LINES_PER_PAGE;
+    bool operator==(const PageFormat&) const = default;
+};
+
+// A4, the paper of the PDF export: 88 characters on a line, 42 lines on a page.
+inline constexpr PageFormat A4_PAGE{};
+
+// What fits a paper of that size, in points, at the places above: as many lines as have their
+// baseline at least one line step above the foot's (never more than LINES_PER_PAGE, never fewer
+// than 1), and a line length in proportion to the width between the margins, A4's being
+// LINE_LENGTH (never more, never fewer than 20 characters). A4 gives A4_PAGE.
+PageFormat page_format(double width, double height);
+
+// The baseline of line `k` (from 0) of a page, from the page's top edge, in points.
+constexpr double line_baseline(std::size_t k) {
+    return TOP_TO_FIRST_BASELINE + static_cast<double>(k) * LINE_STEP;
+}
+
 // The lines of the document: the text split at every line boundary (LF, CR, CR LF, VT, FF, U+001C
 // to U+001E, NEL, U+2028, U+2029; a boundary at the very end starts no further line), tabs as
 // spaces, and every line longer than LINE_LENGTH cut between words.
-std::vector<std::u32string> pdf_lines(std::string_view text);
+std::vector<std::u32string> pdf_lines(std::string_view text, std::size_t line_length = LINE_LENGTH);
 
 // A line longer than `length` cut into pieces: each piece ends at the last space within `length`
 // characters, the spaces at a cut go to neither piece, and a word longer than a whole line is cut
@@ -56,9 +80,9 @@ std::vector<std::u32string> cut_line(std::u32string_view line, std::size_t lengt
 // "MÉTHODE", "CONSEILS" and "LISTE COURSES" (at least two letters and no lower-case one).
 bool is_heading_line(std::u32string_view line);
 
-// The pages of the document, never none: LINES_PER_PAGE lines on a page, except that a heading
-// never ends a page when a line follows it (it goes to the next page with that line) and that a
-// page never starts with an empty line (the empty line is left out).
-std::vector<LaidOutPage> layout_pages(std::string_view text);
+// The pages of the document, never none: the format's lines on a page (cut at its line length),
+// except that a heading never ends a page when a line follows it (it goes to the next page with
+// that line) and that a page never starts with an empty line (the empty line is left out).
+std::vector<LaidOutPage> layout_pages(std::string_view text, const PageFormat& format = A4_PAGE);
 
 }  // namespace cuivrelle

@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageLayout>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 #include "export/pdf_writer.h"
 
@@ -46,7 +48,14 @@ PrintOutcome failure(const QString& description) {
 
 }  // namespace
 
-PrintOutcome print_pages(QPrinter& printer, const std::vector<LaidOutPage>& pages) {
+PageFormat printer_page_format(const QPrinter& printer) {
+    const QSizeF paper = printer.pageLayout().fullRectPoints().size();
+    if (paper.width() <= 0 || paper.height() <= 0) return A4_PAGE;
+    return page_format(paper.width(), paper.height());
+}
+
+PrintOutcome print_pages(QPrinter& printer, const std::vector<LaidOutPage>& pages,
+                         const PageFormat& laid_out_for) {
     // Positions count from the paper's corner, as in the PDF, not from the printable area.
     printer.setFullPage(true);
     QPainter painter;
@@ -54,10 +63,18 @@ PrintOutcome print_pages(QPrinter& printer, const std::vector<LaidOutPage>& page
         if (printer.printerState() == QPrinter::Aborted) return {PrintOutcome::Result::cancelled, {}};
         return failure(QStringLiteral("l'imprimante n'a pas pu être ouverte"));
     }
+    // A layout for a larger paper is drawn smaller, in proportion: the painter scales it, and the
+    // paper counts as larger by as much.
+    const QSizeF points = printer.pageLayout().fullRectPoints().size();
+    double shrink = 1.0;
+    if (points.width() > 0 && points.height() > 0 && laid_out_for.width > 0 && laid_out_for.height > 0) {
+        shrink = std::min({1.0, points.width() / laid_out_for.width, points.height() / laid_out_for.height});
+    }
     // The painter counts in device pixels; the layout's places are in points.
     const double unit_x = printer.logicalDpiX() / 72.0;
     const double unit_y = printer.logicalDpiY() / 72.0;
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF device_paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF paper(0, 0, device_paper.width() / shrink, device_paper.height() / shrink);
     const QFont text_font = print_font(TEXT_SIZE);
     const QFont foot_font = print_font(FOOT_SIZE);
     const QFontMetricsF text_metrics(text_font, &printer);
@@ -71,6 +88,8 @@ PrintOutcome print_pages(QPrinter& printer, const std::vector<LaidOutPage>& page
         if (!ranges.isEmpty() && !ranges.contains(static_cast<int>(n + 1))) continue;
         if (!first && !printer.newPage()) break;
         first = false;
+        painter.resetTransform();
+        painter.scale(shrink, shrink);
         painter.setFont(text_font);
         const LaidOutPage& page = pages[n];
         const bool two = !page.second.empty();

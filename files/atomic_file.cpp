@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <system_error>
 
@@ -72,6 +73,49 @@ fs::path file_replaced(const fs::path& target) {
     return path;  // a loop of links: the open below says so
 }
 
+bool is_suffix_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether `name` ends with "." (when `dot`) and SUFFIX_LENGTH letters or digits.
+bool ends_with_suffix(std::string_view name, bool dot) {
+    const std::size_t length = SUFFIX_LENGTH + (dot ? 1 : 0);
+    if (name.size() < length) return false;
+    const std::string_view tail = name.substr(name.size() - SUFFIX_LENGTH);
+    if (dot && name[name.size() - length] != '.') return false;
+    for (const char c : tail) {
+        if (!is_suffix_char(c)) return false;
+    }
+    return true;
+}
+
+std::string quoted(const fs::path& path) {
+    return "« " + escape_controls(path.string()) + " »";
+}
+
+[[noreturn]] void fail_step(const std::string& what, int error_number) {
+    const std::string cause = system_error_text(error_number);
+    throw FileWriteError(what + " : " + cause, cause, error_number);
+}
+
+}  // namespace
+
+bool is_temporary_name(std::string_view name) {
+    return name.size() > TEMPORARY_PREFIX.size() && name.starts_with(TEMPORARY_PREFIX);
+}
+
+bool is_temporary_folder_name(std::string_view name) {
+    if (!is_temporary_name(name)) return false;
+    constexpr std::string_view EARLIER = "images_";
+    const std::string_view rest = name.substr(TEMPORARY_PREFIX.size());
+    if (rest.size() == EARLIER.size() + SUFFIX_LENGTH && rest.starts_with(EARLIER) &&
+        ends_with_suffix(rest, false))
+        return true;
+    if (!rest.ends_with(".d")) return false;
+    const std::string_view stem = rest.substr(0, rest.size() - 2);
+    return stem.size() > SUFFIX_LENGTH + 1 && ends_with_suffix(stem, true);
+}
+
 void sync_folder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -80,10 +124,90 @@ void sync_folder(const fs::path& folder) {
     ::close(fd);
 }
 
-}  // namespace
+void sync_file(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail_step("le fichier " + quoted(file) + " ne peut pas être relu", errno);
+    errno = 0;
+    const int synced = active_calls().fsync(fd);
+    const int error_number = errno != 0 ? errno : EIO;
+    ::close(fd);
+    if (synced != 0) fail_step("le fichier " + quoted(file) + " n'a pas pu être écrit", error_number);
+}
 
-bool is_temporary_name(std::string_view name) {
-    return name.size() > TEMPORARY_PREFIX.size() && name.starts_with(TEMPORARY_PREFIX);
+bool rename_no_replace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        sync_folder(to.parent_path());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        fail_step("le fichier " + quoted(from) + " n'a pas pu être renommé", errno);
+    // No RENAME_NOREPLACE here: a hard link never replaces, then the old name goes.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        fail_step("le fichier " + quoted(from) + " n'a pas pu être renommé", errno);
+    }
+    ::unlink(from.c_str());
+    sync_folder(to.parent_path());
+    return true;
+}
+
+bool link_or_copy_no_replace(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        sync_folder(to.parent_path());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK) {
+        fail_step("le fichier " + quoted(from) + " n'a pas pu être mis de côté", errno);
+    }
+    // A file system without hard links: a copy through the writer, named only if the name is free.
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) fail_step("le fichier " + quoted(from) + " ne peut pas être lu", errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    AtomicFile copy(to, TargetLink::replace);
+    std::string buffer(BUFFER_SIZE, '\0');
+    while (true) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail_step("le fichier " + quoted(from) + " ne peut pas être lu", errno);
+        if (n == 0) break;
+        copy.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    }
+    return copy.commit_as_new(to);
+}
+
+fs::path make_temporary_folder(const fs::path& parent, std::string_view hint) {
+    remove_leftover_temporaries(parent);
+    note_temporary_folder(parent);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            parent / (std::string(TEMPORARY_PREFIX) + std::string(hint) + "." + random_suffix() + ".d");
+        if (::mkdir(candidate.c_str(), 0700) == 0) return candidate;
+        if (errno != EEXIST) fail_step("aucun dossier n'a pu être créé dans " + quoted(parent), errno);
+    }
+    fail_step("aucun dossier n'a pu être créé dans " + quoted(parent), EEXIST);
+}
+
+void exchange_folders(const fs::path& a, const fs::path& b) {
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) {
+        sync_folder(b.parent_path());
+        return;
+    }
+    const std::string failed = "le dossier " + quoted(b) + " n'a pas pu être remplacé";
+    if (errno != EINVAL && errno != ENOSYS) fail_step(failed, errno);
+    const fs::path aside = a.string() + "-ancien";
+    if (::rename(b.c_str(), aside.c_str()) != 0) fail_step(failed, errno);
+    if (::rename(a.c_str(), b.c_str()) != 0) {
+        const int error_number = errno;
+        ::rename(aside.c_str(), b.c_str());
+        fail_step(failed, error_number);
+    }
+    if (::rename(aside.c_str(), a.c_str()) != 0) fail_step(failed, errno);
+    sync_folder(b.parent_path());
 }
 
 WriteCalls system_write_calls() {
@@ -183,7 +307,7 @@ void AtomicFile::flush() {
 }
 
 void AtomicFile::write(std::string_view bytes) {
-    if (broken_ || fd_ < 0) fail("écrit", EBADF);
+    if (broken_ || fd_ < 0 || handed_over_) fail("écrit", EBADF);
     size_ += bytes.size();
     if (buffer_.size() + bytes.size() <= BUFFER_SIZE) {
         buffer_.append(bytes);
@@ -198,25 +322,60 @@ void AtomicFile::write(std::string_view bytes) {
     flush();
 }
 
-void AtomicFile::commit() {
-    if (broken_ || fd_ < 0) fail("écrit", EBADF);
+void AtomicFile::hand_over() {
+    if (broken_ || fd_ < 0 || handed_over_) fail("écrit", EBADF);
+    const int fd = fd_;
+    fd_ = -1;
+    handed_over_ = true;
+    errno = 0;
+    if (active_calls().close(fd) != 0) fail("écrit", errno);
+}
+
+void AtomicFile::finish() {
+    if (finished_) return;
+    if (broken_ || temporary_.empty() || (fd_ < 0 && !handed_over_)) fail("écrit", EBADF);
     const WriteCalls& calls = active_calls();
-    flush();
+    if (handed_over_) {
+        // The other writer has closed its file; what the disk holds of it is made to last.
+        fd_ = ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) fail("écrit", errno);
+    } else {
+        flush();
+    }
     errno = 0;
     if (calls.fsync(fd_) != 0) fail("écrit", errno);
     // What the disk holds must be every byte: a write that lost some would replace the old file
     // with a shorter one.
     struct stat written {};
     if (::fstat(fd_, &written) != 0) fail("écrit", errno);
-    if (static_cast<std::uintmax_t>(written.st_size) != size_) fail("écrit", EIO);
+    if (!handed_over_ && static_cast<std::uintmax_t>(written.st_size) != size_) fail("écrit", EIO);
+    if (handed_over_) size_ = static_cast<std::uintmax_t>(written.st_size);
     const int fd = fd_;
     fd_ = -1;
     errno = 0;
     if (calls.close(fd) != 0) fail("écrit", errno);
+    finished_ = true;
+}
+
+void AtomicFile::commit() {
+    finish();
     errno = 0;
-    if (calls.rename(temporary_.c_str(), final_.c_str()) != 0) fail("enregistré", errno);
+    if (active_calls().rename(temporary_.c_str(), final_.c_str()) != 0) fail("enregistré", errno);
     temporary_.clear();
     sync_folder(final_.parent_path());
+}
+
+bool AtomicFile::commit_as_new(const fs::path& name) {
+    finish();
+    try {
+        if (!rename_no_replace(temporary_, name)) return false;
+    } catch (const FileWriteError& e) {
+        broken_ = true;
+        discard();
+        throw FileWriteError(file_write_message(name, "enregistré", e.cause()), e.cause(), e.error_number());
+    }
+    temporary_.clear();
+    return true;
 }
 
 void write_file_atomically(const fs::path& target, std::string_view bytes, TargetLink link) {

@@ -34,7 +34,7 @@ namespace cuivrelle {
 // "le fichier « <path> » n'a pas pu être écrit : le disque est plein".
 class FileWriteError : public std::runtime_error {
 public:
-    FileWriteError(const std::string& message, std::string cause, int error_number)
+    explicit FileWriteError(const std::string& message, std::string cause = {}, int error_number = 0)
         : std::runtime_error(message), cause_(std::move(cause)), error_number_(error_number) {}
     // The French cause alone ("le disque est plein").
     const std::string& cause() const { return cause_; }
@@ -55,6 +55,12 @@ inline constexpr std::chrono::minutes TEMPORARY_AGE{5};
 
 // Whether a file name is one the program gives its temporary files.
 bool is_temporary_name(std::string_view name);
+
+// Whether a folder name is one the program gives its temporary folders (make_temporary_folder):
+// TEMPORARY_PREFIX + hint + "." + 6 letters or digits + ".d"; also the earlier versions'
+// ".cuivrelle-tmp-images_" + 6 letters or digits. Not the name exchange_folders puts a folder aside
+// under: that one may hold the only copy of what it replaced.
+bool is_temporary_folder_name(std::string_view name);
 
 // The system calls through which the target's bytes go. Tests replace them to play a full disk at
 // any step; the program never does.
@@ -101,10 +107,20 @@ public:
     // the file can then only be abandoned.
     void write(std::string_view bytes);
 
+    // For bytes that another writer puts at temporary() by its path (SQLite's backup, libzip):
+    // closes the program's handle, nothing written. commit() then syncs whatever that writer left
+    // there (a file it renamed onto the temporary name included) instead of counting bytes.
+    void hand_over();
+
     // Flushes, syncs and closes the temporary file, checks that it holds every byte, and renames it
     // over the target ("n'a pas pu être enregistré" when the rename fails); the target then holds
     // exactly what was written, with the permissions it had (a new file: 0666 less the umask).
     void commit();
+
+    // commit(), under `name` (a file of the same folder) only when no file has that name yet: false
+    // when one has, the temporary file then kept for another name. Used where a file must never be
+    // replaced (the automatic copies).
+    bool commit_as_new(const std::filesystem::path& name);
 
     // The bytes written so far.
     std::uintmax_t size() const { return size_; }
@@ -114,6 +130,7 @@ public:
 
 private:
     void flush();
+    void finish();
     [[noreturn]] void fail(std::string_view step, int error_number);
     void discard();
 
@@ -124,6 +141,8 @@ private:
     std::string buffer_;
     std::uintmax_t size_ = 0;
     bool broken_ = false;
+    bool handed_over_ = false;
+    bool finished_ = false;
 };
 
 // The whole of `bytes` at `target`, through an AtomicFile.
@@ -134,5 +153,30 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 // cause: "le fichier « <target> » n'a pas pu être <step> : <cause>".
 std::string file_write_message(const std::filesystem::path& target, std::string_view step,
                                std::string_view cause);
+
+// The steps around the writer that the backups and the restore need; each failure is a
+// FileWriteError with French words.
+
+// Syncs a folder, so that the renames inside it last; a file system that cannot is let be.
+void sync_folder(const std::filesystem::path& folder);
+
+// Syncs a file that another writer has finished.
+void sync_file(const std::filesystem::path& file);
+
+// Renames `from` to `to` only when `to` does not exist: false when it does.
+bool rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Gives `from` the second name `to` (a hard link), or where the file system has none, a synced copy
+// written through an AtomicFile; never replaces `to`: false when it exists.
+bool link_or_copy_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A new empty folder in `parent` with a temporary folder's name (is_temporary_folder_name) built
+// on `hint`; its parent is noted for the start's clean-up as an AtomicFile's folder is.
+std::filesystem::path make_temporary_folder(const std::filesystem::path& parent, std::string_view hint);
+
+// Swaps two folders in one step (each name then holds the other's contents). Where the file system
+// cannot swap, `b` is moved aside under `a` + "-ancien" and `a` put in its place: a crash in
+// between leaves that aside folder, which no clean-up removes (it may be all that is left of `b`).
+void exchange_folders(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace cuivrelle

@@ -68,6 +68,21 @@ Found remove_if_left_over(int dir_fd, const char* name, std::time_t limit, bool 
     return found;
 }
 
+// Removes one temporary folder of the program (is_temporary_folder_name) that a stopped restore
+// left: a real folder of this user, untouched since `limit`, with all it holds (its entries are
+// the program's: the photos it was given and second names of the cook's, never followed links).
+Found remove_folder_if_left_over(const fs::path& folder, int dir_fd, const char* name, std::time_t limit) {
+    struct stat info {};
+    if (::fstatat(dir_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+        return Found::none;
+    }
+    if (info.st_mtim.tv_sec > limit) return Found::young;
+    std::error_code error;
+    fs::remove_all(folder / name, error);
+    return error ? Found::none : Found::removed;
+}
+
 // Goes through the folder's entries whose names `matches` accepts; true when a young one remains.
 bool sweep(const fs::path& folder, std::chrono::seconds age, bool (*matches)(std::string_view),
            bool (*content_ok)(int, off_t)) {
@@ -82,9 +97,19 @@ bool sweep(const fs::path& folder, std::chrono::seconds age, bool (*matches)(std
     }
     const std::time_t limit = std::time(nullptr) - age.count();
     bool young = false;
+    std::vector<std::string> folders;
     while (const dirent* entry = ::readdir(dir)) {
         if (!matches(entry->d_name)) continue;
+        if (matches == is_temporary_name && is_temporary_folder_name(entry->d_name) &&
+            (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)) {
+            folders.emplace_back(entry->d_name);
+            if (entry->d_type == DT_DIR) continue;
+        }
         young = remove_if_left_over(dir_fd, entry->d_name, limit, content_ok) == Found::young || young;
+    }
+    // Removed once the listing is done, so that it never sees a folder half gone.
+    for (const std::string& name : folders) {
+        young = remove_folder_if_left_over(folder, dir_fd, name.c_str(), limit) == Found::young || young;
     }
     ::closedir(dir);
     ::close(dir_fd);
@@ -190,8 +215,10 @@ void note_temporary_folder(const fs::path& folder) {
     write_all(locked.fd(), entry + '\0');
 }
 
-void clean_up_at_start(const fs::path& data_folder, const fs::path& photo_folder) {
+void clean_up_at_start(const fs::path& data_folder, const fs::path& photo_folder,
+                       const fs::path& backups_folder) {
     remove_leftover_temporaries(data_folder);
+    if (!backups_folder.empty()) remove_leftover_temporaries(backups_folder);
     if (!photo_folder.empty()) {
         remove_leftover_temporaries(photo_folder);
         remove_earlier_photo_temporaries(photo_folder);

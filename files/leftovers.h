@@ -20,9 +20,10 @@ namespace cuivrelle {
 inline constexpr const char* TEMPORARIES_JOURNAL_NAME = "dossiers_temporaires";
 
 // Removes from `folder` the program's temporary files (is_temporary_name) untouched for at least
-// `age`: plain files of the current user, with one link. Folders, links, other users' files and
-// other names are left alone, and so is a folder that cannot be read. True when temporary files
-// younger than `age` remain there (writes that may still be running).
+// `age`: plain files of the current user, with one link, and the program's temporary folders
+// (is_temporary_folder_name) of the current user with what they hold. Other folders, links, other
+// users' files and other names are left alone, and so is a folder that cannot be read. True when temporary
+// files younger than `age` remain there (writes that may still be running).
 bool remove_leftover_temporaries(const std::filesystem::path& folder,
                                  std::chrono::seconds age = TEMPORARY_AGE);
 
@@ -44,9 +45,10 @@ void note_temporaries_in(const std::filesystem::path& journal);
 void note_temporary_folder(const std::filesystem::path& folder);
 
 // The start's clean-up, once the data folder exists: removes the leftovers of stopped runs from
-// the data folder, the photo folder (the earlier versions' names too) and every folder of the
-// journal, keeps in the journal only the folders that still hold younger temporary files, and
-// makes every later write note its folder there.
-void clean_up_at_start(const std::filesystem::path& data_folder, const std::filesystem::path& photo_folder);
+// the data folder, the folder of the automatic copies, the photo folder (the earlier versions'
+// names too) and every folder of the journal, keeps in the journal only the folders that still
+// hold younger temporary files, and makes every later write note its folder there.
+void clean_up_at_start(const std::filesystem::path& data_folder, const std::filesystem::path& photo_folder,
+                       const std::filesystem::path& backups_folder = {});
 
 }  // namespace cuivrelle

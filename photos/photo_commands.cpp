@@ -20,16 +20,26 @@ PhotoCommands::PhotoCommands(QWidget& window, Desktop& desktop, const ProgramFol
       chooser_(window, desktop, folders, current) {}
 
 void PhotoCommands::open_photos_folder() {
+    const QString title = QStringLiteral("Dossier des photos");
     std::filesystem::path folder;
     try {
         folder = photos_dir(folders_);
     } catch (const std::filesystem::filesystem_error&) {
-        return;  // the data folder is not writable: nothing opens, nothing is shown
+        // The data folder is not writable: nothing can open, and the cook is told where it failed.
+        desktop_.warning(&window_, title,
+                         QStringLiteral("Le dossier des photos n'a pas pu être créé :\n\n") +
+                             QString::fromStdString(folders_.user_photos_dir.string()));
+        return;
     }
     const QString path = QString::fromStdString(folder.string());
     // The browser is started directly: asking the desktop again would only reach the file manager
     // that just failed. A file address never begins with "-", so no browser takes it for an option.
-    if (!desktop_.open_folder(path)) start_browser(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    if (desktop_.open_folder(path)) return;
+    if (start_browser(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded))) return;
+    desktop_.warning(&window_, title,
+                     QStringLiteral("Aucun gestionnaire de fichiers ni navigateur n'a pu être ouvert.\n"
+                                    "Tes photos vont dans ce dossier (à copier) :\n\n") +
+                         path);
 }
 
 void PhotoCommands::choose_photo() {
@@ -44,7 +54,11 @@ void PhotoCommands::search_free_photo_web() {
     const std::string query = current_ ? current_->title : typed_query_();
     const std::string address = free_photo_search_url(query.empty() ? std::string("recette cuisine") : query);
     // The address is already encoded where it must be; the rest (accented letters) Qt encodes itself.
-    desktop_.open_url(QUrl(QString::fromStdString(address), QUrl::TolerantMode));
+    if (desktop_.open_url(QUrl(QString::fromStdString(address), QUrl::TolerantMode))) return;
+    desktop_.warning(&window_, QStringLiteral("Photo libre"),
+                     QStringLiteral("Aucun navigateur n'a pu être ouvert.\n"
+                                    "Copie cette adresse dans ton navigateur :\n\n") +
+                         QString::fromStdString(address));
 }
 
 void PhotoCommands::show_expected_photo_name() {

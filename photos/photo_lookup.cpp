@@ -86,12 +86,13 @@ std::optional<fs::path> recipe_image_path(std::string_view title, const ProgramF
     }
     const fs::path folder = resource_path(PHOTOS_FOLDER_NAME, folders);
     if (auto installed = first_photo(folder, slug)) return installed;
+    // The installed default picture shows one dish (a steak with potatoes): on any other recipe it
+    // would be a picture of another dish, so the card draws its illustration instead. A default
+    // picture the cook put into their own folder is theirs to show.
     if (has_user) {
         fs::path fallback = folders.user_photos_dir / DEFAULT_PICTURE_NAME;
         if (entry_exists(fallback)) return fallback;
     }
-    fs::path fallback = folder / DEFAULT_PICTURE_NAME;
-    if (entry_exists(fallback)) return fallback;
     return std::nullopt;
 }
 

@@ -32,8 +32,9 @@ std::filesystem::path resource_path(const std::filesystem::path& relative,
 
 // The picture to show for a title: slug + .png/.gif/.jpg/.jpeg in the user's own folder first; then
 // the same names in the lookup folder (beside the executable, else the resource folder, chosen anew
-// on every call); then plat_representatif.png in the user's folder, then in the lookup folder; no
-// path when none exists.
+// on every call); then plat_representatif.png in the user's own folder only; no path when none
+// exists (the card then draws its illustration). The installed plat_representatif.png is never
+// returned: it shows another dish.
 std::optional<std::filesystem::path> recipe_image_path(std::string_view title,
                                                        const ProgramFolders& folders = program_folders());
 

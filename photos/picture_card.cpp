@@ -231,6 +231,9 @@ CardLayout picture_card_items(const CardInput& in) {
     draw_illustration(items, out.illustration, cx, cy);
     items.push_back(text(20, h - 25, footer, 11, true, "#64748B", Anchor::Left));
     items.push_back(text(w - 20, h - 25, COMPANY, 11, true, "#64748B", Anchor::Right));
+    // The drawing is not a photo of this dish: the card says how to give it one, under its titles
+    // and above the plate even on the smallest card.
+    if (in.has_recipe) items.push_back(text(w / 2, 101, CARD_CHOOSE_PHOTO_TEXT, 11, false, "#B45309"));
     return out;
 }
 

@@ -34,7 +34,7 @@ enum class Illustration { Croissant, Gingerbread, Caramel, Sauerkraut, Maki, Piz
 struct CardInput {
     bool has_recipe = false;
     std::string title, category, country, target_unit;
-    std::string quantity_text;  // the wanted-quantity field, exactly as typed
+    std::string quantity_text;  // the amount the sheets are shown at, before the unit ("12", "1,5")
     double canvas_width = 0, canvas_height = 0;
     bool photo_loaded = false;  // the picture found by the lookup loaded (or is being decoded)
     // The picture's size as shown upright, before any scaling; 0 while it is not known yet.
@@ -74,6 +74,11 @@ Illustration choose_illustration(std::string_view title);
 
 // The texts drawn for the card: the recipe's, or "Recette" / "Cuisine" / "Monde" without one.
 std::string card_title(const CardInput& in);
+
+// The line of a recipe's card in illustration mode, last of its items: the drawing stands in for
+// a photo that the cook can choose.
+inline constexpr const char* CARD_CHOOSE_PHOTO_TEXT =
+    "Pas encore de photo de ce plat : choisis-en une dans le menu Photos, ou dépose-la ici.";
 
 CardLayout picture_card_items(const CardInput& in);
 

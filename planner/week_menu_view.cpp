@@ -1,6 +1,8 @@
 #include "planner/week_menu_view.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -9,15 +11,22 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
+
+#include <cerrno>
+#include <filesystem>
+#include <string_view>
 
 #include "desktop/desktop.h"
 #include "desktop/theme.h"
+#include "files/atomic_file.h"
 #include "planner/meal_list.h"
 #include "planner/menu_texts.h"
 #include "planner/week_print.h"
 #include "planner/week_sheet.h"
 #include "recipes/recipe_db.h"
+#include "recipes/store_error_text.h"
 #include "sheets/selection.h"
 #include "shopping/shopping_store.h"
 
@@ -332,7 +341,7 @@ void WeekMenuView::open_dialog(MenuSlotDialog* dialog) {
 
 void WeekMenuView::report_failure(const QString& what, const std::exception& failure) {
     desktop_.error(isVisible() ? static_cast<QWidget*>(this) : &window_, MENU_TITLE,
-                   what + QStringLiteral(" : ") + QString::fromUtf8(failure.what()));
+                   what + QStringLiteral(" : ") + q(caught_failure_text(failure)));
 }
 
 void WeekMenuView::set_status(const QString& text) {
@@ -362,7 +371,7 @@ void WeekMenuView::add_current_recipe() {
                 if (!recipe) return QStringLiteral("Cette recette n'est plus dans la base de recettes.");
                 menu_.add(slot, *recipe, wanted);
             } catch (const std::exception& e) {
-                return QStringLiteral("Le menu n'a pas pu être enregistré : ") + QString::fromUtf8(e.what());
+                return QStringLiteral("Le menu n'a pas pu être enregistré : ") + q(caught_failure_text(e));
             }
             show_week(slot.day);
             set_status(q(placed_text(title, slot)));
@@ -466,7 +475,7 @@ void WeekMenuView::change_place(std::int64_t entry) {
                 if (!menu_.update(entry, slot, amount))
                     return QStringLiteral("Cette recette n'est plus au menu.");
             } catch (const std::exception& e) {
-                return QStringLiteral("Le menu n'a pas pu être enregistré : ") + QString::fromUtf8(e.what());
+                return QStringLiteral("Le menu n'a pas pu être enregistré : ") + q(caught_failure_text(e));
             }
             show_week(slot.day);
             for (const auto& day_meals : meals_) {
@@ -546,18 +555,51 @@ void WeekMenuView::export_week_pdf() {
     const QString path = desktop_.save_file_name(this, q(week_pdf_name(monday_)),
                                                  QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
-    QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, monday_);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    const QString title = QStringLiteral("Export PDF");
+    const QString failed = QStringLiteral("Impossible de générer le PDF : ");
     reload();
-    if (print_week_sheet(printer, week_sheet(week_))) {
-        desktop_.error(this, QStringLiteral("Export PDF"),
-                       QStringLiteral("Impossible de générer le PDF : le fichier ") + path +
-                           QStringLiteral(" ne peut pas être écrit."));
+    // The printer writes its file unchecked: it draws into a private temporary file, and the bytes
+    // reach the chosen file through the program's checked writer, whole or not at all.
+    QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/cuivrelle-menu-XXXXXX.pdf"));
+    if (!drawn.open()) {
+        desktop_.error(this, title,
+                       failed + QStringLiteral("le menu n'a pas pu être mis en page : ") +
+                           q(system_error_text(errno)) + QStringLiteral("."));
         return;
     }
-    desktop_.information(this, QStringLiteral("Export PDF"), QStringLiteral("PDF généré :\n") + path);
+    drawn.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        prepare(printer, monday_);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(drawn.fileName());
+        if (const std::optional<QString> failure = print_week_sheet(printer, week_sheet(week_))) {
+            desktop_.error(this, title,
+                           failed + QStringLiteral("le menu n'a pas pu être mis en page : ") + *failure +
+                               QStringLiteral("."));
+            return;
+        }
+    }  // the printer's file is complete once the printer is gone
+    QByteArray bytes;
+    if (drawn.open()) bytes = drawn.readAll();
+    // A page drawn to a disk that filled up lacks its end: the printer does not say so.
+    if (!bytes.startsWith("%PDF-") || !bytes.trimmed().endsWith("%%EOF")) {
+        desktop_.error(this, title,
+                       failed +
+                           QStringLiteral("le menu n'a pas pu être mis en page (le dossier temporaire « ") +
+                           QDir::tempPath() + QStringLiteral(" » est peut-être plein)."));
+        return;
+    }
+    try {
+        const QByteArray name = QFile::encodeName(path);
+        write_file_atomically(
+            std::filesystem::path(std::string(name.constData(), static_cast<std::size_t>(name.size()))),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception& e) {
+        desktop_.error(this, title, failed + q(caught_failure_text(e)));
+        return;
+    }
+    desktop_.information(this, title, QStringLiteral("PDF généré :\n") + path);
 }
 
 }  // namespace cuivrelle

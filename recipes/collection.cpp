@@ -1,5 +1,7 @@
 #include "recipes/collection.h"
 
+#include "recipes/french_order.h"
+
 #include <algorithm>
 #include <set>
 #include <unordered_set>
@@ -111,19 +113,22 @@ std::vector<Recipe> assemble_collection(std::span<const FullRecord> first, std::
 }
 
 std::vector<std::string> build_countries(const std::vector<Recipe>& recipes) {
-    // std::string compares bytes, and UTF-8 byte order is code-point order.
     std::set<std::string> distinct;
     for (const Recipe& r : recipes) {
         if (!r.country.empty()) distinct.insert(r.country);
     }
+    // Sorted for the cook who reads the filter: "États-Unis" among the E.
+    std::vector<std::string> sorted(distinct.begin(), distinct.end());
+    sort_french(sorted);
     std::vector<std::string> countries{"Tous"};
-    countries.insert(countries.end(), distinct.begin(), distinct.end());
+    countries.insert(countries.end(), sorted.begin(), sorted.end());
     return countries;
 }
 
 const std::vector<Recipe> RECIPES =
     assemble_collection(FIRST_RECIPES, RENDEMENTS, EXTRA_RECIPES, EXTRA_RECIPES_V14);
 const std::vector<std::string> COUNTRIES = build_countries(RECIPES);
-const std::vector<std::string> CATEGORIES{"Toutes", "Cuisine", "Pâtisserie", "Boulangerie", "Technique"};
+// The families in French order after "Toutes".
+const std::vector<std::string> CATEGORIES{"Toutes", "Boulangerie", "Cuisine", "Pâtisserie", "Technique"};
 
 }  // namespace cuivrelle

@@ -81,6 +81,7 @@ void merge_by_title(std::vector<Recipe>& collection, const std::vector<Recipe>& 
 // The assembly, exposed so that tests can run it on small lists.
 std::vector<Recipe> assemble_collection(std::span<const FullRecord> first, std::span<const Rendement> yields,
                                         std::span<const RecArgs> extra, std::span<const RecArgs> extra_v14);
+// "Tous", then the distinct non-empty countries in French order (french_order.h).
 std::vector<std::string> build_countries(const std::vector<Recipe>& recipes);
 
 extern const std::vector<Recipe> RECIPES;

@@ -9,7 +9,7 @@ namespace cuivrelle {
 
 namespace {
 
-constexpr std::array<CookTable, 3> TABLES = {{
+constexpr std::array<CookTable, 5> TABLES = {{
     // The recipes of "Ma liste de courses", each at the amount wanted, in the order added.
     {"shopping_recipes",
      "CREATE TABLE IF NOT EXISTS shopping_recipes(\n"
@@ -34,6 +34,25 @@ constexpr std::array<CookTable, 3> TABLES = {{
      "    recipe_id INTEGER NOT NULL,\n"
      "    title TEXT NOT NULL,\n"
      "    amount REAL NOT NULL\n"
+     ")"},
+    // "Mon carnet": a recipe's favourite mark, its rating (0 for none, else 1 to 5) and the cook's
+    // notes exactly as typed; a row only for a recipe that has one of them.
+    {"notebook_recipes",
+     "CREATE TABLE IF NOT EXISTS notebook_recipes(\n"
+     "    recipe_id INTEGER PRIMARY KEY,\n"
+     "    title TEXT NOT NULL,\n"
+     "    favourite INTEGER NOT NULL DEFAULT 0,\n"
+     "    rating INTEGER NOT NULL DEFAULT 0 CHECK(rating BETWEEN 0 AND 5),\n"
+     "    notes TEXT NOT NULL DEFAULT ''\n"
+     ")"},
+    // The days a recipe was cooked (as "2026-12-21"), each with the cook's note of that day.
+    {"notebook_journal",
+     "CREATE TABLE IF NOT EXISTS notebook_journal(\n"
+     "    id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+     "    recipe_id INTEGER NOT NULL,\n"
+     "    title TEXT NOT NULL,\n"
+     "    day TEXT NOT NULL,\n"
+     "    note TEXT NOT NULL DEFAULT ''\n"
      ")"},
 }};
 

@@ -148,42 +148,79 @@ bool valid_amount(double amount) {
     return std::isfinite(amount) && amount > 0;
 }
 
-// The keys of the rows that carry this title exactly.
-std::vector<std::int64_t> rows_titled(RecipeDB& db, const std::string& title) {
-    SQLite::Statement find = db.statement("SELECT id FROM recipes WHERE title=?");
-    find.bind(1, title);
-    std::vector<std::int64_t> ids;
-    while (find.executeStep()) ids.push_back(find.getColumn(0).getInt64());
-    return ids;
+// The built-in titles by their clash key.
+const std::unordered_map<std::string, std::string>& builtin_titles_by_key() {
+    static const std::unordered_map<std::string, std::string> titles = [] {
+        std::unordered_map<std::string, std::string> map;
+        for (const Recipe& r : RECIPES) map.emplace(title_key(r.title), r.title);
+        return map;
+    }();
+    return titles;
 }
 
-bool title_taken(RecipeDB& db, const std::string& title, std::optional<std::int64_t> editing) {
-    const std::vector<std::int64_t> ids = rows_titled(db, title);
-    return std::any_of(ids.begin(), ids.end(), [&](std::int64_t id) { return !editing || id != *editing; });
+std::optional<std::string> builtin_clash(const std::string& key) {
+    const auto& titles = builtin_titles_by_key();
+    if (const auto it = titles.find(key); it != titles.end()) return it->second;
+    return std::nullopt;
 }
 
-// The checks that need no store. An import renames a built-in title instead of refusing it.
-std::string check_fields(const Recipe& r, bool builtin_title_allowed = false) {
-    if (r.title.empty()) return "Donne un titre à la recette.";
-    if (!has_visible_character(r.title)) {
-        return "Donne un titre à la recette : celui-ci n'a aucun caractère visible.";
+// The title of a row other than `editing` whose title has this key.
+std::optional<std::string> row_clash(RecipeDB& db, const std::string& key,
+                                     std::optional<std::int64_t> editing) {
+    SQLite::Statement rows = db.statement("SELECT id,title FROM recipes WHERE title IS NOT NULL");
+    while (rows.executeStep()) {
+        if (editing && rows.getColumn(0).getInt64() == *editing) continue;
+        std::string title = sanitize_utf8(rows.getColumn(1).getString());
+        if (title_key(title) == key) return title;
     }
-    if (!builtin_title_allowed && is_builtin_title(r.title)) {
-        return guillemets(r.title) +
-               " est le titre d'une recette du livre, qui serait rétablie au prochain démarrage : choisis un "
-               "autre titre.";
-    }
-    const auto& families = recipe_families();
-    if (std::find(families.begin(), families.end(), r.category) == families.end()) {
-        return "Choisis une famille : Cuisine, Pâtisserie, Boulangerie ou Technique.";
-    }
-    if (!valid_amount(r.base_amount))
-        return "La quantité de base doit être un nombre positif, par exemple 4 ou 1,5.";
-    return {};
+    return std::nullopt;
+}
+
+std::string builtin_clash_message(const std::string& builtin) {
+    return guillemets(builtin) +
+           " est le titre d'une recette du livre, qui serait rétablie au prochain démarrage : choisis un "
+           "autre titre.";
 }
 
 std::string clash_message(const std::string& title) {
     return "Une autre recette s'appelle déjà " + guillemets(title) + " : choisis un autre titre.";
+}
+
+// The checks that need no store. An import renames a built-in title instead of refusing it.
+RecipeProblem check_fields(const Recipe& r, bool builtin_title_allowed = false) {
+    if (r.title.empty()) return {RecipeField::title, "Donne un titre à la recette."};
+    if (!has_visible_character(r.title)) {
+        return {RecipeField::title, "Donne un titre à la recette : celui-ci n'a aucun caractère visible."};
+    }
+    if (!builtin_title_allowed) {
+        if (const auto builtin = builtin_clash(title_key(r.title))) {
+            return {RecipeField::title, builtin_clash_message(*builtin)};
+        }
+    }
+    const auto& families = recipe_families();
+    if (std::find(families.begin(), families.end(), r.category) == families.end()) {
+        return {RecipeField::category,
+                "Choisis une famille : Cuisine, Pâtisserie, Boulangerie ou Technique."};
+    }
+    if (!valid_amount(r.base_amount))
+        return {RecipeField::base_amount,
+                "La quantité de base doit être un nombre positif, par exemple 4 ou 1,5."};
+    return {};
+}
+
+// Throws the problem, if there is one.
+void refuse(const RecipeProblem& problem) {
+    if (!problem.ok()) throw OwnRecipeError(problem.message, problem.field);
+}
+
+// The checks with the store's titles: the fields first, then a clash with another row.
+RecipeProblem check_with_store(RecipeDB& db, const Recipe& r, std::optional<std::int64_t> editing) {
+    RecipeProblem problem = check_fields(r);
+    if (problem.ok()) {
+        if (const auto clash = row_clash(db, title_key(r.title), editing))
+            problem = {RecipeField::title, clash_message(*clash)};
+    }
+    return problem;
 }
 
 std::string stored_title(RecipeDB& db, std::int64_t id) {
@@ -231,14 +268,17 @@ public:
         while (titles.executeStep()) add(titles.getColumn(0).getString());
     }
 
-    bool free(const std::string& title) const { return !is_builtin_title(title) && !taken_.count(title); }
+    bool free(const std::string& title) const {
+        const std::string key = title_key(title);
+        return !builtin_clash(key) && !taken_.count(key);
+    }
 
     // `title` itself when it is free, else its first free renamed form; the title given is taken.
     std::string give(const std::string& title) {
         std::string given = title;
         if (!free(given)) {
             long number = 1;
-            if (const auto next = next_.find(title); next != next_.end()) number = next->second;
+            if (const auto next = next_.find(title_key(title)); next != next_.end()) number = next->second;
             do {
                 given = imported_title(title, number++);
             } while (!free(given));
@@ -250,14 +290,14 @@ public:
 private:
     void add(std::string title) {
         if (const auto renamed = imported_number(title)) {
-            long& next = next_[std::string(renamed->first)];
+            long& next = next_[title_key(renamed->first)];
             next = std::max(next, renamed->second + 1);
         }
-        taken_.insert(std::move(title));
+        taken_.insert(title_key(title));
     }
 
-    std::unordered_set<std::string> taken_;
-    std::unordered_map<std::string, long> next_;
+    std::unordered_set<std::string> taken_;       // title keys
+    std::unordered_map<std::string, long> next_;  // by the key of the title before " (importée N)"
 };
 
 }  // namespace
@@ -297,13 +337,15 @@ Recipe normalized_own_recipe(Recipe r) {
         *field = nfc(sanitize_utf8(*field));
     }
     for (std::string* field : {&r.title, &r.country, &r.region, &r.category, &r.type, &r.difficulty, &r.time,
-                               &r.servings, &r.target_unit, &r.shopping}) {
+                               &r.servings, &r.target_unit}) {
         *field = one_line(*field);
     }
     std::string keywords = lower(r.keywords);
-    std::replace(keywords.begin(), keywords.end(), ',', ' ');
-    std::replace(keywords.begin(), keywords.end(), ';', ' ');
-    r.keywords = one_line(keywords);
+    std::replace(keywords.begin(), keywords.end(), ',', '\n');
+    std::replace(keywords.begin(), keywords.end(), ';', '\n');
+    // A built-in title keeps the built-in records' form, words separated by spaces.
+    r.keywords = joined(text_lines(keywords), is_builtin_title(r.title) ? " " : ", ");
+    r.shopping = joined(text_lines(r.shopping), "\n");
     r.ingredients = joined(text_lines(r.ingredients), "\n");
     r.steps = joined(text_lines(r.steps), "\n");
     r.tips = paragraph(r.tips);
@@ -323,18 +365,68 @@ Recipe normalized_own_recipe(Recipe r) {
     return r;
 }
 
+std::string made_shopping_list(const Recipe& recipe) {
+    return joined(text_lines(recipe.ingredients), ", ");
+}
+
+bool shopping_is_made(const Recipe& recipe) {
+    return joined(text_lines(recipe.shopping), "\n") == made_shopping_list(recipe);
+}
+
+std::vector<std::string> keyword_list(const Recipe& recipe) {
+    std::string text = recipe.keywords;
+    if (is_builtin_title(recipe.title)) {
+        std::replace(text.begin(), text.end(), ' ', '\n');
+    } else {
+        std::replace(text.begin(), text.end(), ',', '\n');
+        std::replace(text.begin(), text.end(), ';', '\n');
+    }
+    return text_lines(text);
+}
+
+std::string title_key(std::string_view title) {
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(title.data(), static_cast<int32_t>(title.size())));
+    s.foldCase();
+    std::string folded;
+    s.toUTF8String(folded);
+    // Folding may decompose ("İ"): the composition comes after it.
+    return nfc(one_line(folded));
+}
+
+std::optional<std::string> clashing_title(RecipeDB& db, std::string_view title,
+                                          std::optional<std::int64_t> editing) {
+    const std::string key = title_key(nfc(sanitize_utf8(std::string(title))));
+    if (auto builtin = builtin_clash(key)) return builtin;
+    return row_clash(db, key, editing);
+}
+
+RecipeProblem check_own_recipe_fields(RecipeDB& db, const Recipe& recipe,
+                                      std::optional<std::int64_t> editing) {
+    return check_with_store(db, normalized_own_recipe(recipe), editing);
+}
+
 std::string check_own_recipe(RecipeDB& db, const Recipe& recipe, std::optional<std::int64_t> editing) {
-    const Recipe r = normalized_own_recipe(recipe);
-    std::string message = check_fields(r);
-    if (message.empty() && title_taken(db, r.title, editing)) message = clash_message(r.title);
-    return message;
+    return check_own_recipe_fields(db, recipe, editing).message;
+}
+
+std::vector<std::string> filter_countries(RecipeDB& db) {
+    std::vector<Recipe> countries;
+    SQLite::Statement rows = db.statement("SELECT DISTINCT country FROM recipes WHERE country IS NOT NULL");
+    while (rows.executeStep()) {
+        Recipe r;
+        r.country = one_line(sanitize_utf8(rows.getColumn(0).getString()));
+        countries.push_back(std::move(r));
+    }
+    for (const Recipe& r : RECIPES) countries.push_back(r);
+    return build_countries(countries);
 }
 
 std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe) {
     const Recipe r = normalized_own_recipe(recipe);
-    if (std::string message = check_fields(r); !message.empty()) throw OwnRecipeError(message);
+    refuse(check_fields(r));
     SQLite::Transaction transaction = db.write_transaction();
-    if (title_taken(db, r.title, std::nullopt)) throw OwnRecipeError(clash_message(r.title));
+    refuse(check_with_store(db, r, std::nullopt));
     const std::int64_t id = insert_row(db, r);
     transaction.commit();
     return id;
@@ -342,17 +434,23 @@ std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe) {
 
 void update_own_recipe(RecipeDB& db, const Recipe& recipe) {
     if (!recipe.id) throw OwnRecipeError("Cette recette n'existe plus dans la base.");
-    const Recipe r = normalized_own_recipe(recipe);
     SQLite::Transaction transaction = db.write_transaction();
-    const std::string old_title = stored_title(db, *r.id);
-    if (is_builtin_title(old_title)) {
+    const std::optional<Recipe> stored = recipe_by_id(db, *recipe.id);
+    if (!stored) throw OwnRecipeError("Cette recette n'existe plus dans la base.");
+    if (is_builtin_title(stored->title)) {
         throw OwnRecipeError(
-            guillemets(old_title) +
+            guillemets(stored->title) +
             " est une recette du livre : elle ne peut pas être modifiée, mais tu peux la copier "
             "dans tes recettes.");
     }
-    if (std::string message = check_fields(r); !message.empty()) throw OwnRecipeError(message);
-    if (title_taken(db, r.title, r.id)) throw OwnRecipeError(clash_message(r.title));
+    Recipe r = normalized_own_recipe(recipe);
+    // A list made from the old ingredients, brought back as it was, follows the new ones.
+    if (shopping_is_made(*stored) && r.shopping == stored->shopping && r.ingredients != stored->ingredients) {
+        Recipe remade = recipe;
+        remade.shopping.clear();
+        r = normalized_own_recipe(remade);
+    }
+    refuse(check_with_store(db, r, r.id));
     SQLite::Statement update = db.statement(UPDATE_OWN);
     bind_record(update, r);
     update.bind(18, *r.id);
@@ -396,12 +494,13 @@ std::string copy_title(RecipeDB& db, std::string_view title) {
     const std::string base = one_line(title);
     for (int n = 1;; ++n) {
         std::string candidate = base + (n == 1 ? " (ma version)" : " (ma version " + std::to_string(n) + ")");
-        if (!is_builtin_title(candidate) && rows_titled(db, candidate).empty()) return candidate;
+        if (!clashing_title(db, candidate)) return candidate;
     }
 }
 
 ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes,
-                                      const ImportProgress& progress) {
+                                      const ImportProgress& progress,
+                                      const std::vector<std::optional<std::int64_t>>& replacing) {
     ImportOutcome outcome;
     outcome.stored.reserve(recipes.size());
     SQLite::Transaction transaction = db.write_transaction();
@@ -413,14 +512,37 @@ ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& r
         }
         Recipe r = normalized_own_recipe(recipes[i]);
         r.id.reset();
-        if (std::string message = check_fields(r, true); !message.empty()) {
+        if (const RecipeProblem problem = check_fields(r, true); !problem.ok()) {
             throw OwnRecipeError((has_visible_character(r.title) ? guillemets(r.title)
                                                                  : std::string("Une recette sans titre")) +
-                                 " ne peut pas être importée : " + message);
+                                 " ne peut pas être importée : " + problem.message);
+        }
+        if (i < replacing.size() && replacing[i]) {
+            const std::string old_title = stored_title(db, *replacing[i]);
+            if (is_builtin_title(old_title)) {
+                throw OwnRecipeError(guillemets(old_title) +
+                                     " est une recette du livre : elle ne peut pas être remplacée.");
+            }
+            r.title = old_title;
+            SQLite::Statement update = db.statement(UPDATE_OWN);
+            bind_record(update, r);
+            update.bind(18, *replacing[i]);
+            update.exec();
+            r.id = *replacing[i];
+            outcome.stored.push_back(std::move(r));
+            continue;
         }
         const std::string original = r.title;
         r.title = titles.give(original);
-        if (r.title != original) outcome.renamed.emplace_back(original, r.title);
+        if (r.title != original) {
+            outcome.renamed.emplace_back(original, r.title);
+            // Renamed, a built-in title's record becomes the cook's: its keywords take their form.
+            if (is_builtin_title(original)) {
+                Recipe words = r;
+                words.title = original;
+                r.keywords = joined(keyword_list(words), ", ");
+            }
+        }
         insert.reset();
         bind_record(insert, r);
         insert.exec();

@@ -241,11 +241,14 @@ SQLite::Database open_connection(const std::filesystem::path& path) {
 
 RecipeDB::RecipeDB() : db_path_(open_db_path()), conn_(open_connection(db_path_)) {
     try {
-        // Room in SQLite's page buffer for a table of tens of thousands of recipes (64 MiB at most),
-        // so that a search walks the table without a system call per page. SQLite drops the pages
-        // as soon as another connection changes the file, so every search still reads what the
-        // file holds.
+        // Room in SQLite's page buffer for the pages a write changes (64 MiB at most). Reads go
+        // through a map of the file (up to STORE_MAP_BYTES of it), as those of the search's other
+        // connections do: the pages are the system's one copy of the file, which every connection
+        // reads, rather than a copy in the buffer of each; a search walks a table of any size
+        // without a system call per page. A change by another connection is seen at once: the map
+        // is the file itself.
         conn_.exec("PRAGMA cache_size=-65536");
+        conn_.exec("PRAGMA mmap_size=" + std::to_string(STORE_MAP_BYTES));
         init_db();
     } catch (const SQLite::Exception& e) {
         throw StoreError(db_path_, e.what(),
@@ -304,28 +307,29 @@ void RecipeDB::init_db() {
 
     {
         // Every built-in title wins over the table: its rows get the built-in values, and a title
-        // that no row holds is inserted. One scan finds the rows of built-in titles and compares
-        // their values; only the rows that differ are written, which leaves the same table as
-        // writing every one of them.
+        // that no row holds is inserted. The rows of each built-in title are found through the
+        // index of titles, so that a start reads those rows only, however large the table; only
+        // the rows that differ are written, which leaves the same table as writing every one of
+        // them.
         ImmediateTransaction sync(conn_);
         std::unordered_map<std::string_view, std::size_t> builtin;  // title -> its last recipe
         for (std::size_t k = 0; k < RECIPES.size(); ++k) builtin[RECIPES[k].title] = k;
         std::vector<bool> present(RECIPES.size(), false);
         std::vector<std::pair<std::int64_t, std::size_t>> stale;  // row id, recipe
 
-        SQLite::Statement scan(conn_, SELECT_ALL_ROWS);
-        while (scan.executeStep()) {
-            const SQLite::Column title = scan.getColumn(1);
-            if (!title.isText()) continue;  // title=? matches text only
-            const auto found = builtin.find(std::string_view(static_cast<const char*>(title.getBlob()),
-                                                             static_cast<std::size_t>(title.getBytes())));
-            if (found == builtin.end()) continue;
-            present[found->second] = true;
-            if (!holds_fields(scan, RECIPES[found->second])) {
-                stale.emplace_back(scan.getColumn(0).getInt64(), found->second);
+        // title=? matches text only, byte for byte, as the values are written.
+        SQLite::Statement of_title(conn_, std::string(SELECT_ALL_ROWS) + " WHERE title=?");
+        for (std::size_t k = 0; k < RECIPES.size(); ++k) {
+            if (builtin[RECIPES[k].title] != k) continue;  // each title once, for its last recipe
+            of_title.reset();
+            of_title.bind(1, RECIPES[k].title);
+            while (of_title.executeStep()) {
+                present[k] = true;
+                if (!holds_fields(of_title, RECIPES[k]))
+                    stale.emplace_back(of_title.getColumn(0).getInt64(), k);
             }
         }
-        scan.reset();
+        of_title.reset();
 
         SQLite::Statement update(conn_, UPDATE_RECIPE_BY_ID);
         for (const auto& [id, k] : stale) {

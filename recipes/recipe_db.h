@@ -46,6 +46,10 @@ inline constexpr const char* STORE_FILE_NAME = "recettes.sqlite";
 // copy takes far less, and a longer wait would only freeze the window (or the start) meanwhile.
 inline constexpr int STORE_BUSY_TIMEOUT_MS = 1000;
 
+// How much of the store's file its connections read through a map of it rather than through SQLite's
+// page buffers (the rest, if any, is read as usual): far more than a table of 100,000 recipes.
+inline constexpr long long STORE_MAP_BYTES = 1LL << 30;
+
 // APPDATA (else the home folder), then Orvaleine/Cuivrelle; created with its parents.
 std::filesystem::path appdata_dir();
 
@@ -84,6 +88,12 @@ public:
     // The same search, with each result as a light row; only the kept rows are copied out.
     std::vector<ResultRow> search_rows(std::string_view query = "", std::string_view country = "Tous",
                                        std::string_view category = "Toutes");
+
+    // The same search written over `rows`: the strings of the rows it held keep their room, so that a
+    // search as large as the one before allocates nothing for its rows. It throws as search_rows does,
+    // and then leaves `rows` empty.
+    void search_rows_into(std::vector<ResultRow>& rows, std::string_view query, std::string_view country,
+                          std::string_view category);
 
     // The whole stored row of that key, or nothing when no row has it (any longer).
     std::optional<Recipe> read_row(std::int64_t id);

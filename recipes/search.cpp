@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -20,6 +21,7 @@
 
 #include "recipes/recipe_db.h"
 #include "recipes/search_fold.h"
+#include "recipes/search_pool.h"
 #include "recipes/utf8.h"
 
 namespace cuivrelle {
@@ -181,20 +183,9 @@ std::optional<long> fold_and_score(const Query& q, std::string_view title, std::
     return score_texts(q, folds.title, folds.keywords, folds.body);
 }
 
-// The order of the results: higher score first, then country, family and title by code point (the
-// byte order of UTF-8, which std::string compares by), then the id, which decides what the whole
-// row would.
-bool ranks_before(const ResultRow& a, const ResultRow& b) {
-    if (a.score != b.score) return a.score > b.score;
-    if (const int c = a.country.compare(b.country)) return c < 0;
-    if (const int c = a.category.compare(b.category)) return c < 0;
-    if (const int c = a.title.compare(b.title)) return c < 0;
-    return a.id < b.id;
-}
-
 // The first 8 bytes of a text, big-endian, zero-padded: two unequal starts order their texts as the
 // whole texts would; equal ones leave it to them.
-std::uint64_t text_start(const std::string& text) {
+std::uint64_t text_start(std::string_view text) {
     std::uint64_t start = 0;
     for (std::size_t k = 0; k < 8; ++k) {
         start = (start << 8) | (k < text.size() ? static_cast<unsigned char>(text[k]) : 0u);
@@ -202,136 +193,210 @@ std::uint64_t text_start(const std::string& text) {
     return start;
 }
 
-// The rows in the order of ranks_before.
-std::vector<ResultRow> ranked(std::vector<ResultRow> kept) {
-    // Countries and families are few: each gets its rank in code-point order once, so that the
-    // sort compares two numbers where it would compare two texts. Sorting positions moves no
-    // strings; the rows move once, into their places.
-    struct Key {
-        long score;
-        std::uint32_t country;
-        std::uint32_t category;
-        std::uint64_t title_start;  // text_start of the title
-        const std::string* title;
-        std::uint32_t row;
-    };
-    const auto ranks = [&](auto field) {
-        std::vector<std::string_view> distinct;
-        std::unordered_map<std::string_view, std::uint32_t> first_seen;
-        std::vector<std::uint32_t> of_row(kept.size());
-        for (std::size_t k = 0; k < kept.size(); ++k) {
-            const std::string_view text = kept[k].*field;
-            const auto [it, added] =
-                first_seen.try_emplace(text, static_cast<std::uint32_t>(distinct.size()));
-            if (added) distinct.push_back(text);
-            of_row[k] = it->second;
-        }
-        std::vector<std::uint32_t> by_text(distinct.size());
-        for (std::uint32_t k = 0; k < by_text.size(); ++k) by_text[k] = k;
-        std::sort(by_text.begin(), by_text.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
-        std::vector<std::uint32_t> rank(distinct.size());
-        for (std::uint32_t r = 0; r < by_text.size(); ++r) rank[by_text[r]] = r;
-        for (std::uint32_t& value : of_row) value = rank[value];
-        return of_row;
-    };
-    const std::vector<std::uint32_t> country_rank = ranks(&ResultRow::country);
-    const std::vector<std::uint32_t> category_rank = ranks(&ResultRow::category);
-    std::vector<Key> order(kept.size());
-    for (std::uint32_t k = 0; k < order.size(); ++k) {
-        order[k] = {
-            kept[k].score, country_rank[k], category_rank[k], text_start(kept[k].title), &kept[k].title, k};
+// A text of a kept row: where it lies in its reader's buffer of texts.
+struct TextAt {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;
+};
+
+// One kept row as a reader holds it: its key and score, its texts in the reader's buffer, and what
+// its ranking compares first, as numbers.
+struct KeptRow {
+    long score = 0;
+    std::int64_t id = 0;
+    bool has_id = false;
+    TextAt title, country, category;
+    std::uint32_t country_rank = 0;   // the country's place among this reader's countries
+    std::uint32_t category_rank = 0;  // the same for the family
+    std::uint64_t title_start = 0;    // text_start of the title
+};
+
+}  // namespace
+
+// What one connection's share of a search keeps from search to search: the buffers that its rows are
+// read, folded and ranked in. Once they have grown to a search's size, the next one allocates
+// nothing for its rows.
+struct SearchWorker {
+    std::string texts;          // the texts of the kept rows, one after the other
+    std::vector<KeptRow> kept;  // the rows kept, in ranked order once ranked
+    FoldBuffers folds;
+    std::string title_buffer, country_buffer, category_buffer, folded_country, body;
+    // For ranking the countries and families of the kept rows.
+    std::vector<std::string_view> distinct;
+    std::unordered_map<std::string_view, std::uint32_t> first_seen;
+    std::vector<std::uint32_t> by_text, rank_of;
+    std::exception_ptr failure;
+
+    std::string_view text(TextAt t) const { return {texts.data() + t.at, t.size}; }
+
+    TextAt keep_text(std::string_view text) {
+        const TextAt t{static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(text.size())};
+        texts.append(text);
+        return t;
     }
-    std::sort(order.begin(), order.end(), [&](const Key& a, const Key& b) {
-        if (a.score != b.score) return a.score > b.score;
-        if (a.country != b.country) return a.country < b.country;
-        if (a.category != b.category) return a.category < b.category;
-        if (a.title_start != b.title_start) return a.title_start < b.title_start;
-        if (const int c = a.title->compare(*b.title)) return c < 0;
-        return kept[a.row].id < kept[b.row].id;
-    });
-    std::vector<ResultRow> in_order;
-    in_order.reserve(kept.size());
-    for (const Key& key : order) in_order.push_back(std::move(kept[key.row]));
-    return in_order;
-}
+
+    void clear() {
+        texts.clear();
+        kept.clear();
+        failure = nullptr;
+    }
+};
+
+namespace {
 
 // Every row that `select` gives, filtered, folded and scored straight from SQLite's buffers; the
-// rows kept are added to `kept`. The statement is reset at the end, whatever happens, which ends
-// its read.
-void scan_into(RawStatement& select, const Query& q, std::vector<ResultRow>& kept) {
+// rows kept are added to the worker's. The statement is reset at the end, whatever happens, which
+// ends its read.
+void scan_into(RawStatement& select, const Query& q, SearchWorker& w) {
     const ResetWhenDone reset_when_done{select};
-
-    std::string title_buffer, country_buffer, category_buffer, folded_country, body;
-    FoldBuffers folds;
     while (select.step()) {
-        const std::string_view row_country = clean(select.text(COUNTRY), country_buffer);
+        const std::string_view row_country = clean(select.text(COUNTRY), w.country_buffer);
         if (q.by_country) {
-            norm_into(row_country, folded_country);
-            if (folded_country.find(q.folded_country) == std::string::npos) continue;
+            norm_into(row_country, w.folded_country);
+            if (w.folded_country.find(q.folded_country) == std::string::npos) continue;
         }
-        const std::string_view row_category = clean(select.text(CATEGORY), category_buffer);
+        const std::string_view row_category = clean(select.text(CATEGORY), w.category_buffer);
         if (q.by_category && row_category != q.category) continue;
 
         long score = 0;
-        const std::string_view row_title = clean(select.text(TITLE), title_buffer);
+        const std::string_view row_title = clean(select.text(TITLE), w.title_buffer);
         if (!q.words.empty()) {
             // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it. Each piece of the
             // body is joined raw: an ill-formed end of one piece cannot reach into the next one past
             // the space, so the joined text folds as the cleaned pieces would.
-            join_body(body, row_country, select.text(REGION), row_category, select.text(TYPE),
+            join_body(w.body, row_country, select.text(REGION), row_category, select.text(TYPE),
                       select.text(INGREDIENTS));
-            const std::optional<long> s = fold_and_score(q, row_title, select.text(KEYWORDS), body, folds);
+            const std::optional<long> s =
+                fold_and_score(q, row_title, select.text(KEYWORDS), w.body, w.folds);
             if (!s) continue;
             score = *s;
         }
-        ResultRow& row = kept.emplace_back();
-        if (!select.is_null(ID)) row.id = select.integer(ID);
-        row.title.assign(row_title);
-        row.country.assign(row_country);
-        row.category.assign(row_category);
+        KeptRow& row = w.kept.emplace_back();
+        if (!select.is_null(ID)) {
+            row.has_id = true;
+            row.id = select.integer(ID);
+        }
+        row.title = w.keep_text(row_title);
+        row.country = w.keep_text(row_country);
+        row.category = w.keep_text(row_category);
         row.score = score;
     }
 }
 
-// Ranked runs merged into one; each row moves once.
-std::vector<ResultRow> merged(std::vector<std::vector<ResultRow>>& runs) {
-    // What ranks_before looks at first, as numbers: many comparisons end there, and the others
-    // are left to it whole.
-    struct Head {
-        long score;
-        std::uint64_t country;
-    };
-    const auto head_of = [](const ResultRow& row) { return Head{row.score, text_start(row.country)}; };
-    const auto before = [](const Head& a, const ResultRow& row_a, const Head& b, const ResultRow& row_b) {
+// The order of the results: higher score first, then country, family and title by code point (the
+// byte order of UTF-8, which string_view compares by), then the id, which decides what the whole row
+// would. A row without an id comes before the others of its title.
+bool ranks_before(const SearchWorker& wa, const KeptRow& a, const SearchWorker& wb, const KeptRow& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (const int c = wa.text(a.country).compare(wb.text(b.country))) return c < 0;
+    if (const int c = wa.text(a.category).compare(wb.text(b.category))) return c < 0;
+    if (const int c = wa.text(a.title).compare(wb.text(b.title))) return c < 0;
+    if (a.has_id != b.has_id) return !a.has_id;
+    return a.id < b.id;
+}
+
+// Each row's rank of its text `field` among the distinct texts of the kept rows, in code-point
+// order, stored at `rank`.
+void rank_texts(SearchWorker& w, TextAt KeptRow::*field, std::uint32_t KeptRow::*rank) {
+    w.distinct.clear();
+    w.first_seen.clear();
+    for (KeptRow& row : w.kept) {
+        const std::string_view text = w.text(row.*field);
+        const auto [it, added] =
+            w.first_seen.try_emplace(text, static_cast<std::uint32_t>(w.distinct.size()));
+        if (added) w.distinct.push_back(text);
+        row.*rank = it->second;
+    }
+    w.by_text.resize(w.distinct.size());
+    for (std::uint32_t k = 0; k < w.by_text.size(); ++k) w.by_text[k] = k;
+    std::sort(w.by_text.begin(), w.by_text.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return w.distinct[a] < w.distinct[b]; });
+    w.rank_of.resize(w.distinct.size());
+    for (std::uint32_t r = 0; r < w.by_text.size(); ++r) w.rank_of[w.by_text[r]] = r;
+    for (KeptRow& row : w.kept) row.*rank = w.rank_of[row.*rank];
+}
+
+// The worker's rows in the order of ranks_before. Countries and families are few: each gets its rank
+// in code-point order once, so that the sort compares two numbers where it would compare two texts.
+void rank(SearchWorker& w) {
+    rank_texts(w, &KeptRow::country, &KeptRow::country_rank);
+    rank_texts(w, &KeptRow::category, &KeptRow::category_rank);
+    for (KeptRow& row : w.kept) row.title_start = text_start(w.text(row.title));
+    std::sort(w.kept.begin(), w.kept.end(), [&](const KeptRow& a, const KeptRow& b) {
         if (a.score != b.score) return a.score > b.score;
-        if (a.country != b.country) return a.country < b.country;
-        return ranks_before(row_a, row_b);
-    };
+        if (a.country_rank != b.country_rank) return a.country_rank < b.country_rank;
+        if (a.category_rank != b.category_rank) return a.category_rank < b.category_rank;
+        if (a.title_start != b.title_start) return a.title_start < b.title_start;
+        if (const int c = w.text(a.title).compare(w.text(b.title))) return c < 0;
+        if (a.has_id != b.has_id) return !a.has_id;
+        return a.id < b.id;
+    });
+}
+
+// The result line of a kept row, written over what `out` held: its strings keep their room.
+void write_row(ResultRow& out, const SearchWorker& w, const KeptRow& row) {
+    if (row.has_id) {
+        out.id = row.id;
+    } else {
+        out.id.reset();
+    }
+    out.title.assign(w.text(row.title));
+    out.country.assign(w.text(row.country));
+    out.category.assign(w.text(row.category));
+    out.score = row.score;
+}
+
+// The ranked rows of the first `count` workers merged into `out`.
+void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t count,
+                std::vector<ResultRow>& out) {
     std::size_t total = 0;
-    for (const std::vector<ResultRow>& run : runs) total += run.size();
-    std::vector<ResultRow> out;
-    out.reserve(total);
-    std::vector<std::size_t> next(runs.size(), 0);
-    std::vector<Head> heads(runs.size());
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        if (!runs[k].empty()) heads[k] = head_of(runs[k].front());
+    for (std::size_t k = 0; k < count; ++k) total += workers[k]->kept.size();
+    out.resize(total);
+    if (count == 1) {
+        const SearchWorker& w = *workers[0];
+        for (std::size_t k = 0; k < total; ++k) write_row(out[k], w, w.kept[k]);
+        return;
     }
-    for (;;) {
-        // The runs are few: the best of their first rows is found by looking at each.
-        std::size_t best = runs.size();
-        for (std::size_t k = 0; k < runs.size(); ++k) {
-            if (next[k] == runs[k].size()) continue;
-            if (best == runs.size() ||
-                before(heads[k], runs[k][next[k]], heads[best], runs[best][next[best]])) {
-                best = k;
-            }
+    // What ranks_before looks at first, as numbers: many comparisons end there, and the others are
+    // left to it whole.
+    struct Head {
+        long score = 0;
+        std::uint64_t country = 0;
+        std::size_t next = 0;
+    };
+    constexpr std::size_t MOST_RUNS = 64;
+    Head heads[MOST_RUNS];
+    const auto head_at = [&](std::size_t k) {
+        Head& h = heads[k];
+        const SearchWorker& w = *workers[k];
+        if (h.next < w.kept.size()) {
+            h.score = w.kept[h.next].score;
+            h.country = text_start(w.text(w.kept[h.next].country));
         }
-        if (best == runs.size()) break;
-        out.push_back(std::move(runs[best][next[best]++]));
-        if (next[best] < runs[best].size()) heads[best] = head_of(runs[best][next[best]]);
+    };
+    for (std::size_t k = 0; k < count; ++k) head_at(k);
+    for (std::size_t written = 0; written < total; ++written) {
+        // The runs are few: the best of their first rows is found by looking at each.
+        std::size_t best = count;
+        for (std::size_t k = 0; k < count; ++k) {
+            const SearchWorker& w = *workers[k];
+            if (heads[k].next == w.kept.size()) continue;
+            if (best == count) {
+                best = k;
+                continue;
+            }
+            const Head& a = heads[k];
+            const Head& b = heads[best];
+            const bool before = a.score != b.score       ? a.score > b.score
+                                : a.country != b.country ? a.country < b.country
+                                                         : ranks_before(w, w.kept[a.next], *workers[best],
+                                                                        workers[best]->kept[b.next]);
+            if (before) best = k;
+        }
+        const SearchWorker& w = *workers[best];
+        write_row(out[written], w, w.kept[heads[best].next++]);
+        head_at(best);
     }
-    return out;
 }
 
 // A table whose row keys span up to this many values is read by one connection; a larger one is
@@ -339,32 +404,35 @@ std::vector<ResultRow> merged(std::vector<std::vector<ResultRow>>& runs) {
 constexpr std::int64_t READ_BY_ONE = 1024;
 constexpr std::int64_t LEAST_PER_PART = 512;
 constexpr std::size_t RANGES_PER_WORKER = 4;
+constexpr std::size_t MOST_PARTS = 64;
 
-// The connections that read a large table at once: one for each processor, six at most.
+// The connections that read a large table at once: one for each processor the process may run on,
+// six at most; CUIVRELLE_SEARCH_THREADS sets another number.
 std::size_t part_count() {
     if (const char* wanted = std::getenv("CUIVRELLE_SEARCH_THREADS")) {
         const int n = std::atoi(wanted);
-        if (n >= 1 && n <= 64) return static_cast<std::size_t>(n);
+        if (n >= 1 && n <= static_cast<int>(MOST_PARTS)) return static_cast<std::size_t>(n);
     }
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 6);
+    return std::clamp<std::size_t>(usable_processors(), 1, 6);
 }
 
 // Each bound in a query of its own, which SQLite answers from the ends of the table.
 constexpr const char* SELECT_KEY_SPAN =
     "SELECT (SELECT min(rowid) FROM recipes), (SELECT max(rowid) FROM recipes)";
 
-// A reader keeps the pages of its own share of the table: the store's connection keeps up to 64 MiB,
-// the readers that much between them.
+// A reader reads the store's file through a map of it, as the store's connection does: the pages
+// are the system's one copy of the file, shared by every connection, not a copy in a buffer of
+// each; so a table larger than any buffer is read without a system call per page.
 SQLite::Database open_reader(const std::filesystem::path& path) {
     SQLite::Database conn(path.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, 5000);
-    conn.exec("PRAGMA cache_size=-" + std::to_string(65536 / part_count()));
+    conn.exec("PRAGMA mmap_size=" + std::to_string(STORE_MAP_BYTES));
     return conn;
 }
 
 }  // namespace
 
-// The search's prepared statements, kept from search to search, and the extra connections that read
-// the ranges of a large table.
+// The search's prepared statements, kept from search to search, the extra connections that read
+// the ranges of a large table, the buffers of each and the threads that run them.
 struct SearchConnections {
     // A connection of its own for one range, used by one thread at a time.
     struct Reader {
@@ -375,6 +443,7 @@ struct SearchConnections {
     };
 
     explicit SearchConnections(SQLite::Database& conn) : whole(conn, SELECT_SEARCHED_COLUMNS) {
+        workers.push_back(std::make_unique<SearchWorker>());
         // Ranges of keys need the true row key: a table with a column that takes its name cannot
         // be cut, and neither can one without it.
         try {
@@ -390,12 +459,13 @@ struct SearchConnections {
         }
     }
 
-    // The readers for `parts` ranges but the first, opened when first needed; false when one
-    // cannot be opened, and then the search reads alone from then on.
+    // The readers for `parts` ranges but the first, opened when first needed, and a worker for each;
+    // false when one cannot be opened, and then the search reads alone from then on.
     bool open_readers(const std::filesystem::path& path, std::size_t parts) {
         if (!span || no_readers) return false;
         try {
             while (readers.size() + 1 < parts) readers.push_back(std::make_unique<Reader>(path));
+            while (workers.size() < parts) workers.push_back(std::make_unique<SearchWorker>());
             return true;
         } catch (const std::exception&) {
             readers.clear();
@@ -409,6 +479,9 @@ struct SearchConnections {
     std::unique_ptr<RawStatement> span;   // the smallest and largest key; none when the table cannot be cut
     std::vector<std::unique_ptr<Reader>> readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
+    std::vector<std::unique_ptr<SearchWorker>> workers;  // the store's connection's, then each reader's
+    // Last, so that its threads end before the connections and buffers they use.
+    SearchPool pool;
 };
 
 void EndSearchConnections::operator()(SearchConnections* connections) const {
@@ -417,64 +490,55 @@ void EndSearchConnections::operator()(SearchConnections* connections) const {
 
 namespace {
 
-// The ranked rows of the whole table, read by `workers` connections at once: the first is `first`,
-// the others are the readers, each on a thread of its own. The keys from `low` to `high` are cut
-// into ranges, a few for each connection, next to each other. Each connection reads its own, which
-// its page buffer keeps from search to search, then takes the ranges that others have not begun,
-// so that a connection slowed down by the system does not hold up the search.
-std::vector<ResultRow> search_in_parts(const Query& q, RawStatement& first, SearchConnections& connections,
-                                       std::int64_t low, std::int64_t high, std::size_t workers) {
+// The ranked rows of the whole table, read by `parts` connections at once: the first is `first`,
+// the others are the readers, each on a thread of the pool. The keys from `low` to `high` are cut
+// into ranges, a few for each connection, next to each other. Each connection reads its own, then
+// takes the ranges that others have not begun, so that a connection slowed down by the system does
+// not hold up the search.
+void search_in_parts(const Query& q, RawStatement& first, SearchConnections& connections, std::int64_t low,
+                     std::int64_t high, std::size_t parts, std::vector<ResultRow>& out) {
     // Ranges of equal width; the first starts at the smallest key there can be and the last ends
     // at the largest, so that a row written since the span was read is still found.
-    const std::size_t count = workers * RANGES_PER_WORKER;
+    const std::size_t count = parts * RANGES_PER_WORKER;
     const std::uint64_t width =
         (static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low)) / count + 1;
     const auto range_start = [&](std::size_t k) {
         return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + width * k);
     };
     // The next range of each connection's own ones, taken by whoever gets there first.
-    std::vector<std::atomic<std::size_t>> taken(workers);
-    std::vector<std::vector<ResultRow>> runs(workers);
-    std::vector<std::exception_ptr> failures(workers);
-    const auto work = [&](std::size_t worker, RawStatement& select) {
+    std::atomic<std::size_t> taken[MOST_PARTS];
+    for (std::size_t k = 0; k < parts; ++k) taken[k].store(0, std::memory_order_relaxed);
+    const std::function<void(std::size_t)> work = [&](std::size_t worker) {
+        SearchWorker& w = *connections.workers[worker];
+        RawStatement& select = worker == 0 ? first : connections.readers[worker - 1]->range;
+        w.clear();
         try {
-            std::vector<ResultRow>& kept = runs[worker];
-            // Room for every row that its own ranges can hold, up to a bound that sparse keys
-            // would otherwise make huge; rows taken from other ranges grow it as needed.
-            kept.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(width, 1u << 12)) *
-                         RANGES_PER_WORKER);
-            for (std::size_t step = 0; step < workers; ++step) {
-                const std::size_t owner = (worker + step) % workers;
+            for (std::size_t step = 0; step < parts; ++step) {
+                const std::size_t owner = (worker + step) % parts;
                 for (std::size_t n; (n = taken[owner].fetch_add(1)) < RANGES_PER_WORKER;) {
                     const std::size_t k = owner * RANGES_PER_WORKER + n;
                     select.bind(1, k == 0 ? std::numeric_limits<std::int64_t>::min() : range_start(k));
                     select.bind(2, k + 1 == count ? std::numeric_limits<std::int64_t>::max()
                                                   : range_start(k + 1) - 1);
-                    scan_into(select, q, kept);
+                    scan_into(select, q, w);
                 }
             }
-            kept = ranked(std::move(kept));
+            rank(w);
         } catch (...) {
-            failures[worker] = std::current_exception();
+            w.failure = std::current_exception();
         }
     };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t k = 1; k < workers; ++k) {
-            threads.emplace_back([&, k] { work(k, connections.readers[k - 1]->range); });
-        }
-        work(0, first);
+    connections.pool.run(parts, work);
+    for (std::size_t k = 0; k < parts; ++k) {
+        if (connections.workers[k]->failure) std::rethrow_exception(connections.workers[k]->failure);
     }
-    for (const std::exception_ptr& failure : failures) {
-        if (failure) std::rethrow_exception(failure);
-    }
-    return merged(runs);
+    merge_into(connections.workers, parts, out);
 }
 
 }  // namespace
 
-std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
-                                             std::string_view category) {
+void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view query,
+                                std::string_view country, std::string_view category) {
     const Query q(query, country, category);
     if (!search_connections_) search_connections_.reset(new SearchConnections(conn_));
     SearchConnections& connections = *search_connections_;
@@ -484,7 +548,8 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
     std::size_t parts = 1;
     std::int64_t low = 0, high = 0;
     // The read that gives the span stays open to the end of the search: the store's connection then
-    // reads its rows within it, without taking the file's lock a second time.
+    // reads its rows within it, without taking the file's lock a second time. While it lasts no
+    // other program can commit a change, so every reader sees the state it saw.
     std::optional<ResetWhenDone> span_read;
     if (connections.span && sqlite3_get_autocommit(conn_.getHandle()) != 0) {
         RawStatement& span = *connections.span;
@@ -501,15 +566,30 @@ std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string
     }
     if (parts > 1 && connections.open_readers(db_path_, parts)) {
         try {
-            return search_in_parts(q, *connections.range, connections, low, high, parts);
+            search_in_parts(q, *connections.range, connections, low, high, parts, rows);
+            return;
         } catch (const std::exception&) {
             // A reader that failed (a lock held too long elsewhere, a file it cannot read): the
             // store's own connection reads the whole table, and its failure is the search's.
         }
     }
-    std::vector<ResultRow> kept;
-    scan_into(connections.whole, q, kept);
-    return ranked(std::move(kept));
+    SearchWorker& w = *connections.workers[0];
+    w.clear();
+    try {
+        scan_into(connections.whole, q, w);
+    } catch (...) {
+        rows.clear();
+        throw;
+    }
+    rank(w);
+    merge_into(connections.workers, 1, rows);
+}
+
+std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
+                                             std::string_view category) {
+    std::vector<ResultRow> rows;
+    search_rows_into(rows, query, country, category);
+    return rows;
 }
 
 std::vector<Recipe> RecipeDB::search(std::string_view query, std::string_view country,

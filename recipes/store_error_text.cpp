@@ -65,6 +65,8 @@ StoreCause cause_of_sqlite_error(int result_code, int error_number) {
             return StoreCause::ReadOnly;
         case SQLITE_NOMEM:
             return StoreCause::NoMemory;
+        case SQLITE_SCHEMA:
+            return StoreCause::Schema;
         case SQLITE_PERM:
         case SQLITE_AUTH:
             return error_number != 0 ? cause_of_system_error(error_number) : StoreCause::NoPermission;
@@ -92,7 +94,7 @@ std::string french_cause(StoreCause cause, std::string_view original) {
         case StoreCause::DiskFull:
             return "le disque est plein";
         case StoreCause::NoPermission:
-            return "vous n'avez pas la permission d'écrire à cet endroit";
+            return "tu n'as pas la permission d'écrire à cet endroit";
         case StoreCause::ReadOnly:
             return "l'emplacement est en lecture seule";
         case StoreCause::NotAFolder:
@@ -115,26 +117,46 @@ std::string french_cause(StoreCause cause, std::string_view original) {
             return "le chemin tourne en rond par des liens symboliques";
         case StoreCause::Busy:
             return "le fichier est occupé par un autre programme";
+        case StoreCause::Schema:
+            return "la structure de la base a changé pendant l'opération (réessaie)";
         case StoreCause::Other:
             break;
     }
-    if (original.empty()) return "erreur inattendue";
-    return "erreur inattendue (" + escape_controls(original) + ")";
+    // The library's own words are English: they only tell which French words fit.
+    if (original.find("no such table") != std::string_view::npos ||
+        original.find("no such column") != std::string_view::npos) {
+        return "une table de la base est absente ou incomplète";
+    }
+    return "erreur inattendue";
 }
 
 std::string system_error_text(int error_number) {
     const StoreCause cause = cause_of_system_error(error_number);
     if (cause != StoreCause::Other) return french_cause(cause, {});
     if (error_number == 0) return "erreur inattendue";
-    std::string text = "erreur du système n° " + std::to_string(error_number);
-    // The system's words say which error it is; a number it does not know adds nothing.
-    const std::string own = std::error_code(error_number, std::generic_category()).message();
-    if (!own.empty() && own.rfind("Unknown error", 0) != 0) text += " (" + escape_controls(own) + ")";
-    return text;
+    // The system's own words are English; its number is what tells the error apart.
+    return "erreur du système n° " + std::to_string(error_number);
 }
 
 std::string sqlite_error_text(int result_code, int error_number, std::string_view original) {
-    return french_cause(cause_of_sqlite_error(result_code, error_number), original);
+    const StoreCause cause = cause_of_sqlite_error(result_code, error_number);
+    std::string text = french_cause(cause, original);
+    if (cause == StoreCause::Other && text == "erreur inattendue") {
+        switch (result_code & 0xff) {
+            case SQLITE_CONSTRAINT:
+                return "la base refuse ce changement (une règle de ses tables l'interdit)";
+            case SQLITE_TOOBIG:
+                return "un texte est trop grand pour la base";
+            case SQLITE_INTERRUPT:
+                return "l'opération a été interrompue";
+            case SQLITE_CANTOPEN:
+                return "le fichier ne peut pas être ouvert";
+            default:
+                // SQLite's code, not its English words, tells one unexpected failure from another.
+                text = "erreur inattendue de la base de données (code " + std::to_string(result_code) + ")";
+        }
+    }
+    return text;
 }
 
 std::string failure_text(const std::exception& failure, int error_number) {
@@ -151,7 +173,17 @@ std::string failure_text(const std::exception& failure, int error_number) {
     }
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
         return french_cause(StoreCause::NoMemory, {});
-    return french_cause(StoreCause::Other, failure.what());
+    // Not a library's failure: its own words may be all there is to tell.
+    return "erreur inattendue (" + escape_controls(failure.what()) + ")";
+}
+
+std::string caught_failure_text(const std::exception& failure) {
+    if (dynamic_cast<const SQLite::Exception*>(&failure) != nullptr ||
+        dynamic_cast<const std::system_error*>(&failure) != nullptr ||
+        dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
+        return failure_text(failure);
+    }
+    return escape_controls(failure.what());
 }
 
 std::string escape_controls(std::string_view text) {

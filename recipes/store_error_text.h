@@ -1,8 +1,9 @@
 #pragma once
-// The program's one table of failure causes in French: SQLite's result codes and the system's errno
-// values become the words every message uses (the start, saving, deleting, importing, exporting,
-// the photos), with SQLite's or the system's own text in parentheses only where the French says
-// less. Also the path written so that a message stays on one line.
+// The program's one table of failure causes in French: SQLite's result codes, the system's errno
+// values and the caught exceptions of both become the words every message uses (the start,
+// saving, deleting, importing, exporting, the photos, the backups, the searches). The libraries'
+// own texts, which are English, never reach a message: at most a code number does. Also the path
+// written so that a message stays on one line.
 
 #include <exception>
 #include <filesystem>
@@ -27,6 +28,7 @@ enum class StoreCause {
     NameTooLong,     // a name of the path is longer than the file system allows
     LinkLoop,        // the path goes round through symbolic links
     Busy,            // the file is in use in a way that forbids the change
+    Schema,          // the database's structure changed under the operation
     Other,
 };
 
@@ -37,14 +39,16 @@ StoreCause cause_of_system_error(int error_number);
 // it (0 when none).
 StoreCause cause_of_sqlite_error(int result_code, int error_number);
 
-// The French words for a cause. For Other, a general phrase followed by `original` in parentheses.
+// The French words for a cause. For Other, a general phrase, chosen by `original` (the library's
+// text) when it names a missing table or column; `original` itself is never shown.
 std::string french_cause(StoreCause cause, std::string_view original);
 
-// The French words for an errno value; for one without its own words, "erreur du système n° N"
-// followed by the system's text in parentheses. Never the system's text alone.
+// The French words for an errno value; for one without its own words, "erreur du système n° N".
+// Never the system's text.
 std::string system_error_text(int error_number);
 
-// The French words for an SQLite failure (result code and the errno SQLite saw, 0 when none).
+// The French words for an SQLite failure (result code and the errno SQLite saw, 0 when none); an
+// unexpected one as "erreur inattendue de la base de données (code N)".
 std::string sqlite_error_text(int result_code, int error_number, std::string_view original);
 
 // The French cause of a failure caught around a store or file operation: an SQLite exception by its
@@ -53,6 +57,11 @@ std::string sqlite_error_text(int result_code, int error_number, std::string_vie
 // its own text in parentheses. Messages that are French already (the program's own exceptions)
 // are caught before and shown as they are.
 std::string failure_text(const std::exception& failure, int error_number = 0);
+
+// What a message shows for a caught failure: failure_text for the libraries' failures (SQLite, the
+// file system and the system, the memory), whose own texts are English; the message itself for any
+// other exception, the program's own (StoreError, FileWriteError...) being French already.
+std::string caught_failure_text(const std::exception& failure);
 
 // `text` with control characters (C0, DEL, C1, the line and paragraph separators) written as
 // escapes such as \n or \x1B, and ill-formed UTF-8 as U+FFFD: a single line of valid UTF-8.

@@ -76,6 +76,21 @@ std::string mould_line(const NamedMould& mould, double factor) {
            " de " + std::to_string(mould.size_cm) + " cm)";
 }
 
+std::string times_note(const NamedMould& mould, double factor) {
+    const std::string proposed = proposed_mould(mould, factor);
+    const std::string base = "1 " + mould.word + " de " + std::to_string(mould.size_cm) + " cm";
+    if (proposed == base) return "Temps de cuisson : ceux de la recette de base.";
+    const int count = std::stoi(proposed);
+    const int size = std::stoi(proposed.substr(proposed.rfind(" de ") + 4));
+    if (size < mould.size_cm)
+        return "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson d'un plus petit moule.";
+    // Moulds of the base size each bake as the base one, but together they fill the oven.
+    if (size == mould.size_cm && count >= 2)
+        return "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson de " +
+               std::to_string(count) + " " + plural_of(mould.word) + " au four ensemble.";
+    return TIMES_NOTE;
+}
+
 std::string with_proposed_mould(std::string_view steps, const NamedMould& mould, double factor) {
     const std::string named = mould.word + " de " + std::to_string(mould.size_cm) + " cm";
     const std::string proposed = proposed_mould(mould, factor);

@@ -44,4 +44,9 @@ std::string with_proposed_mould(std::string_view steps, const NamedMould& mould,
 inline constexpr const char* TIMES_NOTE =
     "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson d'un plus grand moule.";
 
+// The note on the times for the proposed mould: TIMES_NOTE for a larger mould, "… d'un plus petit
+// moule." for a smaller one, "… de 2 moules au four ensemble." for several of the base size, and the
+// times alone for the base mould.
+std::string times_note(const NamedMould& mould, double factor);
+
 }  // namespace cuivrelle

@@ -7,8 +7,8 @@
 
 namespace cuivrelle {
 
-// The cause of a failed read in French, from SQLite's result code where there is one, followed by
-// the library's own words in brackets.
+// The cause of a failed read in French, from the program's one table (failure_text): SQLite's
+// result code where there is one, never the library's own English words.
 std::string read_failure_cause(const std::exception& failure);
 
 // What happened, the file's path, the cause, and that the search is tried again at the next key.

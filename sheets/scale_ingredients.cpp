@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sheets/number_format.h"
+#include "sheets/wanted_quantity.h"
 
 namespace cuivrelle {
 
@@ -80,6 +81,8 @@ constexpr UnitInfo WORD_UNITS[] = {
     {U"litres", Measure::Metric, 1000},
     {U"pincée", Measure::Pinch, 1, true},
     {U"pincées", Measure::Pinch, 1, true},
+    {U"dose", Measure::Pinch, 1, true},
+    {U"doses", Measure::Pinch, 1, true},
     {U"cs", Measure::Count},
     {U"cc", Measure::Count},
     {U"cas", Measure::Count},
@@ -117,7 +120,7 @@ constexpr std::u32string_view ADJECTIVES_AFTER[] = {
     U"surgelé",    U"surgelée",   U"vanillé",  U"vanillée",  U"parfumé",    U"parfumée",    U"moulu",
     U"moulue",     U"rôti",       U"rôtie",    U"cuisiné",   U"brisé",      U"brisée",      U"feuilleté",
     U"feuilletée", U"sablée",     U"beurré",   U"beurrée",   U"chemisé",    U"chemisée",    U"garni",
-    U"garnie",
+    U"garnie",     U"ciselé",     U"ciselée",  U"écrasé",    U"écrasée",    U"tranché",     U"tranchée",
 };
 constexpr std::u32string_view PLURAL_IN_X[] = {U"bijou", U"caillou", U"chou", U"genou",
                                                U"hibou", U"joujou",  U"pou"};
@@ -390,10 +393,26 @@ enum class Kind {
 
 // Counted produce that a cook halves or quarters when less than one is needed.
 constexpr std::u32string_view CUT_WORDS[] = {
-    U"oignon",  U"échalote",  U"citron", U"poivron", U"tomate",  U"carotte", U"courgette", U"aubergine",
-    U"avocat",  U"concombre", U"botte",  U"bouquet", U"poireau", U"navet",   U"pomme",     U"betterave",
-    U"chou",    U"bulbe",     U"patate", U"piment",  U"gousse",  U"bâton",   U"épi",       U"endive",
-    U"cébette", U"sachet",    U"orange", U"mangue",  U"poire",   U"fenouil", U"céleri",    U"branche",
+    U"oignon",    U"échalote",  U"citron",    U"poivron", U"tomate",  U"carotte",  U"courgette",
+    U"aubergine", U"avocat",    U"concombre", U"botte",   U"bouquet", U"poireau",  U"navet",
+    U"pomme",     U"betterave", U"chou",      U"bulbe",   U"patate",  U"piment",   U"gousse",
+    U"bâton",     U"épi",       U"endive",    U"cébette", U"sachet",  U"orange",   U"mangue",
+    U"poire",     U"fenouil",   U"céleri",    U"branche", U"feuille", U"baguette",
+};
+
+// Produce whose size a cook says when the whole count is well above or below the amount needed
+// ("2 petits oignons" for 1,5, "1 grosse carotte" for 1,3), with its gender.
+struct SizedProduce {
+    std::u32string_view noun;
+    bool feminine;
+};
+constexpr SizedProduce SIZED_PRODUCE[] = {
+    {U"oignon", false}, {U"échalote", true},   {U"citron", false},   {U"poivron", false},
+    {U"tomate", true},  {U"carotte", true},    {U"courgette", true}, {U"aubergine", true},
+    {U"avocat", false}, {U"concombre", false}, {U"poireau", false},  {U"navet", false},
+    {U"pomme", true},   {U"betterave", true},  {U"chou", false},     {U"patate", true},
+    {U"orange", true},  {U"mangue", true},     {U"poire", true},     {U"fenouil", false},
+    {U"endive", true},  {U"gousse", true},
 };
 
 std::u32string singular_folded(std::string_view word) {
@@ -565,6 +584,16 @@ constexpr std::u32string_view SPOON_LIQUIDS[] = {
     U"lait",  U"crème", U"mirin",    U"vin",   U"sirop", U"café", U"fleur d'oranger",
 };
 
+// "une pointe de" (of a liquid "quelques gouttes de") before the rest of the item: "une pointe d'ail"
+// (an elided "d'" takes the food without a space); a rest that says its "de" itself keeps it.
+std::string tip_of(const std::u32string& rest, bool liquid) {
+    const std::string words = liquid ? "quelques gouttes" : "une pointe";
+    if (rest.starts_with(U"de ") || rest.starts_with(U"d'") || rest.starts_with(U"d’")) return words;
+    static constexpr std::u32string_view VOWELS = U"aeiouyhéèêâîôû";
+    const bool elide = !rest.empty() && VOWELS.find(rest.front()) != std::u32string_view::npos;
+    return words + (elide ? " d'" : " de");
+}
+
 // The wordings that replace a whole amount: more than 4 tablespoons weighed or measured, less than a
 // gram as a pinch, less than an eighth of a spoon as "une pointe de", less than most of an egg beaten.
 std::optional<std::string> own_wording(Kind kind, double exact, std::string_view unit_text,
@@ -590,27 +619,26 @@ std::optional<std::string> own_wording(Kind kind, double exact, std::string_view
         double teaspoons = tablespoon ? exact * 3 : exact;
         // Less than a tablespoon is measured with the teaspoon: 1 c. à soupe holds 3 c. à café.
         if (teaspoons < 0.125) {
-            const char32_t first = rest.empty() ? U' ' : rest.front();
-            static constexpr std::u32string_view VOWELS = U"aeiouyhéèêâîôû";
-            const bool elide = VOWELS.find(first) != std::u32string_view::npos;
             bool liquid = false;
             for (const std::u32string_view food : SPOON_LIQUIDS) liquid = liquid || food_starts(food);
-            // An elided "d'" takes the food without a space: "une pointe d'ail".
-            const std::string words = liquid ? "quelques gouttes" : "une pointe";
-            return words + (elide ? " d'" : " de");
+            return tip_of(rest, liquid);
         }
         if (tablespoon && exact < 0.875) {
             return shown(Kind::Spoon, teaspoons, teaspoons, "c. à café").number + " c. à café";
         }
     }
+    // Less than half a pinch cannot be taken between the fingers either.
+    if (kind == Kind::Pinch && exact < 0.5) return tip_of(rest, false);
     if (kind == Kind::Mass) {
         const double grams = exact * (unit == U"kg" ? 1000 : 1);
         if (grams < 1) return std::string("1 pincée");
     }
     if (kind == Kind::Egg && exact < 0.75) {
         const double quarters = std::max(0.25, std::round(exact * 4) / 4);
-        return quarter_text(quarters) + " " + std::string(unit_text.starts_with("oe") ? "oeuf" : "œuf") +
-               " battu (" + cook_number(half_up(quarters * 50)) + " g)";
+        // "½ œuf" reads "un demi-œuf", "¼ d'œuf" "un quart d'œuf".
+        return quarter_text(quarters) + (quarters == 0.5 ? " " : " d'") +
+               std::string(unit_text.starts_with("oe") ? "oeuf" : "œuf") + " battu (" +
+               cook_number(half_up(quarters * 50)) + " g)";
     }
     return std::nullopt;
 }
@@ -640,6 +668,35 @@ bool starts_with_vowel(std::string_view text) {
     const std::u32string f = fold(text.substr(0, std::min<std::size_t>(text.size(), 4)));
     static constexpr std::u32string_view VOWELS = U"aeiouyhéèêâîôûœ";
     return !f.empty() && VOWELS.find(f.front()) != std::u32string_view::npos;
+}
+
+// "petit" or "gros" before a counted produce when the whole count is well above or below the amount
+// needed (`ratio` is the amount over the count): from a fifth more, or a fifth less. A clove is sized
+// only for garlic.
+std::string size_word(std::string_view noun, double ratio, bool plural, const std::u32string& rest) {
+    const std::u32string singular = singular_folded(noun);
+    const SizedProduce* sized = nullptr;
+    for (const SizedProduce& p : SIZED_PRODUCE) {
+        if (p.noun == singular) sized = &p;
+    }
+    if (!sized || (singular == U"gousse" && !rest.starts_with(U"d'ail") && !rest.starts_with(U"d’ail")))
+        return "";
+    if (ratio >= 1.2) {
+        if (sized->feminine) return plural ? "grosses " : "grosse ";
+        return "gros ";
+    }
+    if (ratio <= 0.8) {
+        if (sized->feminine) return plural ? "petites " : "petite ";
+        return plural ? "petits " : "petit ";
+    }
+    return "";
+}
+
+// What stands between a fraction and its noun: "½ oignon" (un demi-oignon), "¼ d'oignon", "¾ de
+// botte" (un quart de, trois quarts de).
+std::string of_quarter(double value, std::string_view noun) {
+    if (value != 0.25 && value != 0.75) return " ";
+    return starts_with_vowel(noun) ? " d'" : " de ";
 }
 
 std::optional<Match> bought_whole(const Reader& reader, std::size_t pos, std::size_t noun_begin,
@@ -689,7 +746,7 @@ std::optional<Match> bought_whole(const Reader& reader, std::size_t pos, std::si
                 // "¼ poulet de 1,5 kg (2 morceaux)": the bird to buy, and the pieces to cook.
                 const double quarters = std::max(0.25, std::round(pieces * 4) / 4);
                 const double n = std::max(1.0, half_up(pieces * 8));
-                m.replacement = quarter_text(quarters) + " " + agreed_phrase(false) +
+                m.replacement = quarter_text(quarters) + of_quarter(quarters, phrase) + agreed_phrase(false) +
                                 std::string(text.substr(i, unit->first - i)) + " (" + cook_number(n) +
                                 (n >= 2 ? " morceaux)" : " morceau)");
                 // "en 8 morceaux", "en morceaux" said it already.
@@ -787,6 +844,16 @@ std::optional<Match> match_quantity(const Reader& reader, std::size_t pos, doubl
     }
     m.replacement += ' ';
     const bool plural = high.value >= 2;
+    if (kind == Kind::Cut && !second) {
+        if (high.value >= 1 && !listed(ADJECTIVES, fold(unit_text))) {
+            std::string size = size_word(unit_text, low_exact / high.value, plural, rest);
+            // "2 PETITS OIGNONS" in a line written in capitals.
+            if (!size.empty() && with_suffix(unit_text, 0, "a").back() == 'A') {
+                for (char& c : size) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            }
+            m.replacement += size;
+        }
+    }
     if (high.unit) {
         m.replacement += *high.unit;
     } else {
@@ -1004,8 +1071,11 @@ std::string scale_ingredients_text(std::string_view text, double factor) {
         // "1 pincée de safran infusée dans 50 ml de lait chaud": a measure the item holds after "dans"
         // follows the batch too.
         const std::size_t item_end = next ? *next : text.size();
-        for (std::size_t at = text.find(" dans ", resume); at != std::string_view::npos && at < item_end;
-             at = text.find(" dans ", at + 1)) {
+        // Looked for within the item only: a search to the text's end at every item would grow with
+        // the square of a long list.
+        const std::string_view up_to_item_end = text.substr(0, item_end);
+        for (std::size_t at = up_to_item_end.find(" dans ", resume); at != std::string_view::npos;
+             at = up_to_item_end.find(" dans ", at + 1)) {
             const std::size_t number = at + 6;
             const auto value = reader.match_number(number);
             if (!reader.is_ascii_digit(number) || !value) continue;
@@ -1025,25 +1095,11 @@ std::string scale_ingredients_text(std::string_view text, double factor) {
 }
 
 std::optional<double> read_wanted_quantity(std::string_view text) {
-    const Reader reader{text};
-    std::size_t begin = reader.skip_white_space(0);
-    std::size_t end = begin;
-    std::size_t last_non_space = begin;
-    while (end < text.size()) {
-        std::size_t next = end;
-        const UChar32 c = reader.at(end, &next);
-        if (c < 0 || !u_isUWhiteSpace(c)) last_non_space = next;
-        end = next;
-    }
-    std::string number(text.substr(begin, last_non_space - begin));
-    if (number.empty() || number.find_first_not_of("0123456789.,") != std::string::npos) return std::nullopt;
-    std::replace(number.begin(), number.end(), ',', '.');
-    if (std::count(number.begin(), number.end(), '.') > 1) return std::nullopt;
-    return read_plain_decimal(number);
+    return read_wanted_amount(text);
 }
 
 std::optional<QuantityScaling> quantity_scaling(const Recipe& recipe, std::string_view wanted_text) {
-    const auto wanted = read_wanted_quantity(wanted_text);
+    const auto wanted = read_wanted_amount(wanted_text, recipe.target_unit);
     const double base = recipe.base_amount == 0 ? 1.0 : recipe.base_amount;
     if (!wanted || !std::isfinite(*wanted) || !(*wanted > 0)) return std::nullopt;
     if (!std::isfinite(base) || !(base > 0) || *wanted == base) return std::nullopt;
@@ -1115,8 +1171,111 @@ std::string scale_method_text(std::string_view steps, double factor) {
     return scale_method_text(steps, factor, 0);
 }
 
-std::string scale_method_text(std::string_view steps, double factor, double pieces) {
-    if (!std::isfinite(factor) || !(factor > 0)) return std::string(steps);
+namespace {
+
+// "80 g par pièce", "250 g pièce": the size of one piece after its amount.
+bool per_piece_after(const Reader& reader, std::size_t unit_end) {
+    const std::size_t next = reader.skip_horizontal_space(unit_end);
+    return reader.text.substr(next).starts_with("par ") || reader.text.substr(next).starts_with("pièce");
+}
+
+// The trays the pieces are laid on grow by whole trays: "sur une plaque" x 2 -> "sur 2 plaques",
+// "deux plaques" x 2 -> "4 plaques"; a tray a little fuller (up to a fifth) is still one.
+std::string with_trays(std::string_view steps, double factor) {
+    std::string out;
+    std::size_t copied = 0;
+    const auto trays = [factor](int base) {
+        return std::max(1, static_cast<int>(std::ceil(base * factor - 0.2)));
+    };
+    const auto written = [](int n) {
+        return n == 1 ? std::string("une plaque") : std::to_string(n) + " plaques";
+    };
+    for (std::size_t pos = 0; pos < steps.size(); ++pos) {
+        int base = 0;
+        std::size_t length = 0;
+        if (steps.substr(pos).starts_with("sur une plaque")) {
+            base = 1;
+            pos += 4;
+            length = 10;
+        } else if (steps.substr(pos).starts_with("deux plaques")) {
+            base = 2;
+            length = 12;
+        } else if (steps.substr(pos).starts_with("2 plaques")) {
+            base = 2;
+            length = 9;
+        }
+        if (base == 0 || trays(base) == base) continue;
+        out.append(steps.substr(copied, pos - copied));
+        out += written(trays(base));
+        copied = pos + length;
+        // "sur 2 plaques couvertes de papier cuisson": the participle after the tray agrees.
+        for (const std::string_view participle :
+             {std::string_view(" couverte"), std::string_view(" recouverte"), std::string_view(" beurrée"),
+              std::string_view(" huilée"), std::string_view(" chemisée"), std::string_view(" farinée")}) {
+            const std::string_view after = steps.substr(copied);
+            if (!after.starts_with(participle)) continue;
+            const bool had_plural = after.substr(participle.size()).starts_with("s");
+            out += std::string(participle) + (trays(base) >= 2 ? "s" : "");
+            copied += participle.size() + (had_plural ? 1 : 0);
+        }
+        pos = copied - 1;
+    }
+    out.append(steps.substr(copied));
+    return out;
+}
+
+// A sheet of dough or butter rolled to its thickness has the area of its amount: "un carré de 15 cm"
+// takes the side times the square root of the factor, "un rectangle d'environ 25 x 95 cm", from which
+// the pieces are cut across, its longer side times the factor; both to the whole centimetre. A
+// thickness ("carré de 1 cm d'épaisseur") stays.
+std::string with_rolled_sizes(std::string_view steps, double factor) {
+    std::string out;
+    std::size_t copied = 0;
+    const auto number_at = [&steps](std::size_t pos, std::size_t& end) -> std::optional<int> {
+        end = pos;
+        while (end < steps.size() && end - pos < 4 && steps[end] >= '0' && steps[end] <= '9') ++end;
+        if (end == pos) return std::nullopt;
+        return std::stoi(std::string(steps.substr(pos, end - pos)));
+    };
+    const auto whole_cm = [](double cm) { return std::to_string(static_cast<int>(std::floor(cm + 0.5))); };
+    for (std::size_t pos = 0; pos < steps.size(); ++pos) {
+        std::size_t begin = 0;
+        for (const std::string_view lead :
+             {std::string_view("carré de "), std::string_view("rectangle d'environ "),
+              std::string_view("rectangle de ")}) {
+            if (steps.substr(pos).starts_with(lead)) begin = pos + lead.size();
+        }
+        if (begin == 0) continue;
+        std::size_t end = 0;
+        const auto first = number_at(begin, end);
+        if (!first) continue;
+        std::string replacement;
+        if (steps.substr(end).starts_with(" cm") && !steps.substr(end).starts_with(" cm d'épaisseur") &&
+            steps[pos] == 'c') {
+            replacement = whole_cm(*first * std::sqrt(factor));
+        } else if (steps.substr(end).starts_with(" x ") && steps[pos] == 'r') {
+            std::size_t second_end = 0;
+            const auto second = number_at(end + 3, second_end);
+            if (!second || !steps.substr(second_end).starts_with(" cm")) continue;
+            // The longer side grows: "25 x 95 cm" x 0,5 -> "25 x 48 cm".
+            replacement = *first >= *second ? whole_cm(*first * factor) + " x " + std::to_string(*second)
+                                            : std::to_string(*first) + " x " + whole_cm(*second * factor);
+            end = second_end;
+        } else {
+            continue;
+        }
+        out.append(steps.substr(copied, begin - copied));
+        out += replacement;
+        copied = end;
+        pos = end - 1;
+    }
+    out.append(steps.substr(copied));
+    return out;
+}
+
+// The amounts of a text scaled: measures, and with `every_count` every counted thing, with
+// `pieces` above 0 the pieces made.
+std::string scale_amounts(std::string_view steps, double factor, double pieces, bool every_count) {
     const Reader reader{steps};
     std::string out;
     out.reserve(steps.size() + 16);
@@ -1139,9 +1298,13 @@ std::string scale_method_text(std::string_view steps, double factor, double piec
                 const std::size_t at = steps.rfind(stop, pos);
                 if (at != std::string_view::npos && at + 2 > clause && at + 2 <= pos) clause = at + 2;
             }
-            if (measured && !per_piece(steps, pos) && !keeps_its_amount(reader, clause))
+            const bool counted = every_count && (kind == Kind::Counted || kind == Kind::Cut ||
+                                                 kind == Kind::Pinch || kind == Kind::EggPart);
+            if ((measured || counted) && !per_piece(steps, pos) &&
+                !(every_count && per_piece_after(reader, unit->first)) && !keeps_its_amount(reader, clause))
                 m = match_quantity(reader, pos, factor);
-        } else if (pieces > 0 && number->first == pieces && reader.match_word(unit_begin) &&
+        } else if ((every_count || (pieces > 0 && number->first == pieces)) &&
+                   reader.match_word(unit_begin) && !per_piece(steps, pos) &&
                    !listed(NOT_PIECES,
                            fold(steps.substr(unit_begin, *reader.match_word(unit_begin) - unit_begin)))) {
             // "Découper 12 triangles": the pieces cut are the pieces made.
@@ -1158,6 +1321,120 @@ std::string scale_method_text(std::string_view steps, double factor, double piec
     }
     out.append(steps.substr(copied));
     return out;
+}
+
+}  // namespace
+
+std::string scale_method_text(std::string_view steps, double factor, double pieces) {
+    if (!std::isfinite(factor) || !(factor > 0)) return std::string(steps);
+    const std::string scaled = scale_amounts(steps, factor, pieces, false);
+    return pieces > 0 ? with_rolled_sizes(with_trays(scaled, factor), factor) : scaled;
+}
+
+std::string with_method_articles(std::string_view steps, std::string_view ingredients, double factor) {
+    if (!std::isfinite(factor) || !(factor > 0)) return std::string(steps);
+    // The produce counted on one line each: its noun as written, its count, and its gender.
+    struct Counted {
+        std::string noun;
+        double count;
+        bool feminine;
+        int lines;
+    };
+    std::vector<Counted> counted;
+    const Reader lines{ingredients};
+    for (std::size_t start = 0; start <= ingredients.size();) {
+        const std::size_t end = std::min(ingredients.find('\n', start), ingredients.size());
+        if (const auto number = lines.match_number(start); number && lines.is_ascii_digit(start)) {
+            const std::size_t noun_begin = lines.skip_horizontal_space(number->second);
+            if (const auto noun_end = lines.match_word(noun_begin); noun_end && noun_begin > number->second) {
+                const std::string_view noun = ingredients.substr(noun_begin, *noun_end - noun_begin);
+                for (const SizedProduce& p : SIZED_PRODUCE) {
+                    if (p.noun != singular_folded(noun)) continue;
+                    const std::string singular = agree_word(noun, false);
+                    auto same = std::find_if(counted.begin(), counted.end(),
+                                             [&](const Counted& c) { return c.noun == singular; });
+                    if (same == counted.end()) {
+                        counted.push_back({singular, number->first, p.feminine, 1});
+                    } else {
+                        ++same->lines;
+                    }
+                }
+            }
+        }
+        start = end + 1;
+    }
+    std::string out(steps);
+    for (const Counted& c : counted) {
+        // Two lines of one produce ("2 poivrons rouges", "2 poivrons verts") stay "les poivrons".
+        if (c.lines != 1 || c.count < 2 ||
+            shown(Kind::Cut, c.count * factor, c.count * factor, c.noun).value >= 2)
+            continue;
+        const std::string plural = "les " + agree_word(c.noun, true);
+        const std::string article = starts_with_vowel(c.noun) ? "l'" : c.feminine ? "la " : "le ";
+        std::string text;
+        std::size_t copied = 0;
+        for (std::size_t at = out.find(plural); at != std::string::npos; at = out.find(plural, at + 1)) {
+            const Reader reader{out};
+            if (!reader.at_word_boundary(at + plural.size()) || (at > 0 && is_letter(reader.at(at - 1))))
+                continue;
+            // A pronoun further in the sentence ("les couper", "qu'ils soient") still counts several.
+            std::size_t sentence_end = at;
+            while (sentence_end < out.size() && out[sentence_end] != '\n' && out[sentence_end] != ';' &&
+                   out.compare(sentence_end, 2, ". ") != 0)
+                ++sentence_end;
+            const std::string_view sentence = std::string_view(out).substr(
+                at + plural.size(),
+                sentence_end == std::string::npos ? std::string::npos : sentence_end - at - plural.size());
+            bool pronoun = sentence.find("qu'ils ") != std::string_view::npos ||
+                           sentence.find("qu'elles ") != std::string_view::npos;
+            for (std::size_t les = sentence.find(" les "); les != std::string_view::npos && !pronoun;
+                 les = sentence.find(" les ", les + 1)) {
+                const std::size_t verb_end =
+                    std::min(sentence.find_first_of(" ,.", les + 5), sentence.size());
+                const std::string_view verb = sentence.substr(les + 5, verb_end - les - 5);
+                pronoun = verb.ends_with("er") || verb.ends_with("ir") || verb.ends_with("re");
+            }
+            if (pronoun) continue;
+            text.append(out, copied, at - copied);
+            text += article + c.noun;
+            std::size_t pos = at + plural.size();
+            // "les tomates pelées et concassées" -> "la tomate pelée et concassée".
+            while (true) {
+                std::size_t begin = reader.skip_horizontal_space(pos);
+                if (begin == pos) break;
+                auto word_end = reader.match_word(begin);
+                if (!word_end) break;
+                std::string_view word = std::string_view(out).substr(begin, *word_end - begin);
+                if (word == "et") {
+                    const std::size_t next = reader.skip_horizontal_space(*word_end);
+                    const auto next_end = reader.match_word(next);
+                    if (!next_end ||
+                        !listed(ADJECTIVES_AFTER, singular_folded(out.substr(next, *next_end - next))))
+                        break;
+                    text.append(out, pos, next - pos);
+                    begin = next;
+                    word_end = next_end;
+                    word = std::string_view(out).substr(begin, *word_end - begin);
+                } else if (!listed(ADJECTIVES_AFTER, singular_folded(word))) {
+                    break;
+                } else {
+                    text.append(out, pos, begin - pos);
+                }
+                text += agree_word(word, false);
+                pos = *word_end;
+            }
+            copied = pos;
+            at = pos - 1;
+        }
+        text.append(out, copied, std::string::npos);
+        out = std::move(text);
+    }
+    return out;
+}
+
+std::string scale_yield_text(std::string_view text, double factor) {
+    if (!std::isfinite(factor) || !(factor > 0)) return std::string(text);
+    return scale_amounts(text, factor, 0, true);
 }
 
 namespace {
@@ -1242,9 +1519,34 @@ std::optional<QuantityScaling> scaling_from_what_you_have(const Recipe& recipe,
     return QuantityScaling{base * *factor, base, *factor};
 }
 
+namespace {
+
+// The counted word of servings written "Pour 6 personnes", "Pour 6 ramequins" when their count is
+// the base amount: the cook's own word for what the recipe makes. None for a measure or another
+// count.
+std::optional<std::string> servings_word(const Recipe& recipe) {
+    const std::string_view servings = recipe.servings;
+    const Reader reader{servings};
+    if (!servings.starts_with("Pour ") || !reader.is_ascii_digit(5)) return std::nullopt;
+    const auto number = reader.match_number(5);
+    if (!number || number->first != recipe.base_amount || number->second >= servings.size() ||
+        servings[number->second] != ' ')
+        return std::nullopt;
+    const auto end = reader.match_word(number->second + 1);
+    if (!end) return std::nullopt;
+    const std::string_view word = servings.substr(number->second + 1, *end - number->second - 1);
+    if (reader.match_unit(number->second + 1) &&
+        kind_of(reader, *reader.match_unit(number->second + 1)->second, word, *end) != Kind::Counted)
+        return std::nullopt;
+    return std::string(word);
+}
+
+}  // namespace
+
 std::string method_line(const Recipe& recipe, const QuantityScaling& scaling) {
-    // A measure says its unit with the base too: "(recette de base : 500 ml de sauce)".
-    const std::string& unit = recipe.target_unit;
+    // A measure says its unit with the base too: "(recette de base : 500 ml de sauce)". Counted
+    // servings say the servings' own word: a quiche counted in parts is made "pour 12 personnes".
+    const std::string unit = servings_word(recipe).value_or(recipe.target_unit);
     static constexpr std::u32string_view MEASURES[] = {U"kg", U"g", U"mg", U"l", U"dl", U"cl", U"ml"};
     const bool measure =
         listed(MEASURES, fold(std::string_view(unit).substr(0, std::min(unit.find(' '), unit.size()))));

@@ -3,7 +3,9 @@
 #include <unicode/uchar.h>
 
 #include "recipes/utf8.h"
+#include "sheets/number_format.h"
 #include "sheets/sheet_text.h"
+#include "sheets/wanted_quantity.h"
 
 namespace cuivrelle {
 
@@ -83,7 +85,11 @@ CardInput Selection::card_input() const {
         in.category = current_->category;
         in.country = current_->country;
         in.target_unit = current_->target_unit;
-        in.quantity_text = quantity_text_;
+        // The amount the sheets are shown at: the one the field holds once it is understood, else
+        // the recipe's own (the sheets then keep their stored texts).
+        const auto wanted = read_wanted_amount(quantity_text_, current_->target_unit);
+        in.quantity_text =
+            wanted && *wanted > 0 ? format_number_fr(*wanted) : initial_quantity_text(*current_);
     }
     return in;
 }

@@ -6,6 +6,7 @@
 #include "shopping/ingredient_line.h"
 #include "shopping/shopping_merge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,16 +68,135 @@ std::string method_sheet(const Recipe& r, const std::string& steps) {
 
 }  // namespace
 
+namespace {
+
+// The first amount of a yield written "Pour 6 personnes", "Pour 1 gros pain": the count follows the
+// factor exactly, as the recalculated line says it, and its words agree ("Pour 12 personnes",
+// "Pour 2 gros pains"); a measure ("Pour 1 L de crème") or anything else is scaled as a yield text.
+std::string scaled_first_part(const std::string& part, double factor, double base_amount) {
+    const std::string head = "Pour ";
+    if (!part.starts_with(head)) return scale_yield_text(part, factor);
+    std::size_t end = head.size();
+    while (end < part.size() && ((part[end] >= '0' && part[end] <= '9') || part[end] == ',')) ++end;
+    const auto count = read_wanted_quantity(std::string_view(part).substr(head.size(), end - head.size()));
+    if (end == head.size() || end >= part.size() || part[end] != ' ' || !count)
+        return scale_yield_text(part, factor);
+    std::size_t word_end = part.find_first_of(" ,", end + 1);
+    if (word_end == std::string::npos) word_end = part.size();
+    const std::string word = part.substr(end + 1, word_end - end - 1);
+    static const char* const MEASURES[] = {"g", "kg", "mg", "l", "L", "cl", "ml", "dl"};
+    for (const char* measure : MEASURES) {
+        if (word == measure) return scale_yield_text(part, factor);
+    }
+    double amount = *count * factor;
+    bool sized = false;
+    static const char* const SIZES[] = {"gros", "grosse", "petit", "petite", "grand", "grande"};
+    for (const char* size : SIZES) sized = sized || word == size;
+    bool drop_size = false;
+    if (*count != base_amount) {
+        // Loaves counted beside a yield in flour: whole loaves, no longer "gros" when smaller.
+        const double whole = std::max(1.0, std::floor(amount + 0.5));
+        drop_size = sized && amount / whole <= 0.8;
+        amount = whole;
+    }
+    const bool plural = amount >= 2;
+    std::string out = head + format_number_fr(amount);
+    if (!drop_size) out += " " + agree_word(word, plural);
+    std::size_t rest = word_end;
+    // "gros pain": the noun after a size agrees too.
+    if (sized && rest < part.size() && part[rest] == ' ') {
+        std::size_t noun_end = part.find_first_of(" ,", rest + 1);
+        if (noun_end == std::string::npos) noun_end = part.size();
+        out += " " + agree_word(part.substr(rest + 1, noun_end - rest - 1), plural);
+        rest = noun_end;
+    }
+    return out + scale_yield_text(std::string_view(part).substr(rest), factor);
+}
+
+// "1 plaque de 30 x 20 cm", "1 plat de 30 x 20 cm": a tray or a dish of two sides. A larger batch
+// takes whole ones of the base size, a fifth fuller still one ("2 plaques de 30 x 20 cm" x 2); a
+// smaller one a smaller one of the same shape, each side times the square root of the factor to the
+// even centimetre, at least 10 cm ("1 plat de 22 x 14 cm" x 0,5). None when the text is not such.
+std::optional<std::string> proposed_rectangle(const std::string& part, double factor) {
+    if (!part.starts_with("1 ")) return std::nullopt;
+    const std::size_t de = part.find(" de ");
+    const std::size_t times = part.find(" x ");
+    if (de == std::string::npos || times == std::string::npos || times < de || !part.ends_with(" cm"))
+        return std::nullopt;
+    const std::string word = part.substr(2, de - 2);
+    const std::string first = part.substr(de + 4, times - de - 4);
+    const std::string second = part.substr(times + 3, part.size() - 3 - times - 3);
+    if (first.empty() || second.empty() || first.size() > 3 || second.size() > 3 ||
+        first.find_first_not_of("0123456789") != std::string::npos ||
+        second.find_first_not_of("0123456789") != std::string::npos || word.find(' ') != std::string::npos)
+        return std::nullopt;
+    if (factor > 1) {
+        const int count = std::max(1, static_cast<int>(std::ceil(factor - 0.2)));
+        return std::to_string(count) + " " + agree_word(word, count >= 2) + part.substr(de);
+    }
+    const auto side = [factor](const std::string& cm) {
+        return std::to_string(
+            std::max(10, static_cast<int>(std::round(std::stoi(cm) * std::sqrt(factor) / 2) * 2)));
+    };
+    return "1 " + word + " de " + side(first) + " x " + side(second) + " cm";
+}
+
+std::vector<std::string> yield_parts(const std::string& servings) {
+    std::vector<std::string> parts;
+    const std::string bullet = " \u2022 ";
+    std::size_t begin = 0;
+    while (true) {
+        const std::size_t at = servings.find(bullet, begin);
+        parts.push_back(servings.substr(begin, at == std::string::npos ? std::string::npos : at - begin));
+        if (at == std::string::npos) break;
+        begin = at + bullet.size();
+    }
+    return parts;
+}
+
+}  // namespace
+
 std::string scaled_quantity_line(const Recipe& r, const std::optional<QuantityScaling>& scaling) {
     if (!scaling) return r.servings;
     const auto mould = named_mould(r);
-    if (!mould) return r.servings;
-    return r.servings + " \u2022 moule proposé : " + proposed_mould(*mould, scaling->factor);
+    const double factor = scaling->factor;
+    bool mould_said = false;
+    std::string scaled;
+    std::string base;
+    const std::vector<std::string> parts = yield_parts(r.servings);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string& part = parts[k];
+        std::string now = part;
+        if (mould && find_mould(part) == mould) {
+            // "1 moule de 26 cm" becomes the proposed mould.
+            const std::string named = mould->word + " de " + std::to_string(mould->size_cm) + " cm";
+            now = part == "1 " + named ? proposed_mould(*mould, factor)
+                                       : with_proposed_mould(part, *mould, factor);
+            mould_said = true;
+        } else if (const auto rectangle = proposed_rectangle(part, factor)) {
+            now = *rectangle;
+        } else if (part.find("poêle") == std::string::npos) {
+            // A pan is the pan the cook has: it does not grow.
+            now = k == 0 ? scaled_first_part(part, factor, r.base_amount) : scale_yield_text(part, factor);
+        }
+        scaled += (k ? " \u2022 " : "") + now;
+        if (now != part) {
+            std::string stored = part;
+            for (const std::string lead : {"Pour ", "Base pour "}) {
+                if (k == 0 && part.starts_with(lead)) stored = part.substr(lead.size());
+            }
+            base += (base.empty() ? "" : " \u2022 ") + stored;
+        }
+    }
+    std::string line = scaled;
+    if (!base.empty()) line += " (recette de base : " + base + ")";
+    if (mould && !mould_said) line += " \u2022 moule proposé : " + proposed_mould(*mould, factor);
+    return line;
 }
 
 std::string scaled_ingredients(const Recipe& r, const QuantityScaling& scaling) {
     std::string text = recalculated_line(r, scaling) + "\n";
-    if (named_mould(r)) text += std::string(TIMES_NOTE) + "\n";
+    if (const auto mould = named_mould(r)) text += times_note(*mould, scaling.factor) + "\n";
     return text + scale_ingredients_text(r.ingredients, scaling.factor);
 }
 
@@ -90,11 +210,62 @@ double pieces_made(const Recipe& r) {
     return r.base_amount;
 }
 
+namespace {
+
+// The whole eggs of the one ingredient line that counts them ("2 œufs"), or 0 when there is none or
+// several; "Dorure : 1 œuf" and the like are not the batch's.
+double whole_eggs(std::string_view ingredients) {
+    double eggs = 0;
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= ingredients.size()) {
+        const std::size_t end = std::min(ingredients.find('\n', start), ingredients.size());
+        const std::string_view line = ingredients.substr(start, end - start);
+        std::size_t digits = 0;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+        if (digits > 0 && (line.substr(digits) == " œuf" || line.substr(digits) == " œufs")) {
+            eggs = std::stod(std::string(line.substr(0, digits)));
+            ++lines;
+        }
+        start = end + 1;
+    }
+    return lines == 1 ? eggs : 0;
+}
+
+// "l'œuf" of the method becomes "les œufs" when the batch takes several, and back; the gilding
+// ("Dorer à l'œuf") keeps its egg.
+std::string with_egg_article(std::string steps, double base_eggs, double eggs) {
+    if (base_eggs == 0 || eggs == 0 || (base_eggs >= 2) == (eggs >= 2)) return steps;
+    const std::string one = "l'œuf";
+    const std::string several = "les œufs";
+    const std::string& from = eggs >= 2 ? one : several;
+    const std::string& to = eggs >= 2 ? several : one;
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t at = steps.find(from); at != std::string::npos;
+         at = steps.find(from, at + from.size())) {
+        const std::size_t clause = steps.find_last_of(".\n", at);
+        const std::size_t begin = clause == std::string::npos ? 0 : clause;
+        const std::string_view before = std::string_view(steps).substr(begin, at - begin);
+        if (before.find("Dorer") != std::string::npos || before.find("dorer") != std::string::npos) continue;
+        out.append(steps, copied, at - copied);
+        out += to;
+        copied = at + from.size();
+    }
+    out.append(steps, copied, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 std::string scaled_method(const Recipe& r, const QuantityScaling& scaling) {
     std::string text = method_line(r, scaling) + "\n";
     std::string steps = scale_method_text(r.steps, scaling.factor, pieces_made(r));
+    steps = with_method_articles(steps, r.ingredients, scaling.factor);
+    steps = with_egg_article(std::move(steps), whole_eggs(r.ingredients),
+                             whole_eggs(scale_ingredients_text(r.ingredients, scaling.factor)));
     if (const auto mould = named_mould(r)) {
-        text += mould_line(*mould, scaling.factor) + "\n" + TIMES_NOTE + "\n";
+        text += mould_line(*mould, scaling.factor) + "\n" + times_note(*mould, scaling.factor) + "\n";
         steps = with_proposed_mould(steps, *mould, scaling.factor);
     }
     return text + steps;
@@ -169,7 +340,7 @@ std::string initial_quantity_text(const Recipe& r) {
 std::string welcome_text() {
     return "Bienvenue dans Cuivrelle\n"
            "\n"
-           "Recherchez une recette dans la barre de recherche intelligente.\n"
+           "Recherche une recette dans la barre de recherche intelligente.\n"
            "\n"
            "Exemples :\n"
            "\u2022 Poulet basquaise\n"
@@ -179,7 +350,7 @@ std::string welcome_text() {
            "\u2022 Tajine d'agneau\n"
            "\u2022 Flan pâtissier\n"
            "\n"
-           "Aucune recette n'est affichée par défaut : le logiciel attend votre recherche.";
+           "Aucune recette n'est affichée par défaut : le logiciel attend ta recherche.";
 }
 
 namespace {

@@ -18,8 +18,9 @@ std::string shopping_sheet_text(const Recipe& r);
 
 // With a scaling, the ingredients and the shopping list are recalculated and the line
 // "Quantités recalculées pour ..." stands under their heading; without one, the stored texts.
-// A recipe that names a round or square mould (see mould_proposal.h) has the proposed mould on its
-// "Quantité :" line and, under the recalculated line, the note that the times stay the base ones.
+// The "Quantité :" line says the wanted amount and the base one (scaled_quantity_line). A recipe
+// that names a round or square mould (see mould_proposal.h) has the proposed mould on that line and,
+// under the recalculated line, the note on the times (times_note).
 std::string recipe_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling);
 std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling);
 // With a scaling, the method starts with "Méthode pour ..." (and the proposed mould and the note
@@ -27,9 +28,16 @@ std::string shopping_sheet_text(const Recipe& r, const std::optional<QuantitySca
 std::string method_sheet_text(const Recipe& r, const std::optional<QuantityScaling>& scaling);
 
 // The parts of a scaled recipe that the sheets and the export share.
-std::string scaled_quantity_line(const Recipe& r, const std::optional<QuantityScaling>& scaling);  // servings
+// The servings at the scaling: each part between " • " scaled (the first "Pour 6 personnes" by the
+// exact factor, its words agreed; the others as a yield text, see scale_yield_text; a pan stays; the
+// recipe's mould becomes the proposed one), then the stored parts that changed, in brackets:
+// "Pour 12 personnes • 1 dinde de 6 kg (recette de base : 8 personnes • 1 dinde de 4 kg)"; a mould
+// named only in the steps follows: "… • moule proposé : 2 moules de 24 cm". Without a scaling, the
+// stored servings.
+std::string scaled_quantity_line(const Recipe& r, const std::optional<QuantityScaling>& scaling);
 std::string scaled_ingredients(const Recipe& r, const QuantityScaling& scaling);  // with the lines above
-std::string scaled_method(const Recipe& r, const QuantityScaling& scaling);       // with the lines above
+// The method with its head lines; "l'œuf" / "les œufs" and the produce's articles follow the count.
+std::string scaled_method(const Recipe& r, const QuantityScaling& scaling);
 // The pieces a recipe makes, which its method cuts: the piece count, or the base amount of a
 // yield counted in things ("croissants", "parts"); 0 for persons and measures.
 double pieces_made(const Recipe& r);

@@ -16,6 +16,7 @@
 #include "export/pdf_file.h"
 #include "export/print_pages.h"
 #include "recipes/recipe_db.h"
+#include "recipes/store_error_text.h"
 #include "shopping/shopping_pages.h"
 #include "shopping/shopping_text.h"
 
@@ -165,7 +166,8 @@ bool ShoppingListWindow::write(const QString& what, Write&& action) {
         action();
         return true;
     } catch (const std::exception& e) {
-        desktop_.error(this, WINDOW_TITLE, what + QStringLiteral(" : ") + QString::fromUtf8(e.what()));
+        desktop_.error(this, WINDOW_TITLE,
+                       what + QStringLiteral(" : ") + QString::fromStdString(caught_failure_text(e)));
         // Read again once the event that failed is over: it may be the tree's own click.
         QMetaObject::invokeMethod(
             this, [this] { reload(); }, Qt::QueuedConnection);
@@ -221,7 +223,7 @@ void ShoppingListWindow::reload() {
     } catch (const std::exception& e) {
         state_ = ShoppingState{};
         message_->setText(QStringLiteral("Impossible de lire la liste de courses : ") +
-                          QString::fromUtf8(e.what()));
+                          QString::fromStdString(caught_failure_text(e)));
         message_->show();
     }
     if (!state_.gone.empty()) {
@@ -384,7 +386,8 @@ void ShoppingListWindow::export_pdf() {
         write_pdf_pages(path, shopping_pages(state_));
     } catch (const std::exception& e) {
         desktop_.error(this, QStringLiteral("Export PDF"),
-                       QStringLiteral("Impossible de générer le PDF : ") + QString::fromUtf8(e.what()));
+                       QStringLiteral("Impossible de générer le PDF : ") +
+                           QString::fromStdString(caught_failure_text(e)));
         return;
     }
     desktop_.information(this, QStringLiteral("Export PDF"), QStringLiteral("PDF généré :\n") + path);

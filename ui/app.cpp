@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPalette>
-#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -17,6 +16,8 @@
 #include "desktop/theme.h"
 #include "editor/recipe_editor.h"
 #include "export/export_commands.h"
+#include "notebook/notebook_panel.h"
+#include "notebook/notebook_search.h"
 #include "photos/photo_commands.h"
 #include "photos/picture_card_view.h"
 #include "planner/week_menu_view.h"
@@ -24,6 +25,7 @@
 #include "sheets/number_format.h"
 #include "sheets/read_failure_text.h"
 #include "sheets/sheet_text.h"
+#include "sheets/wanted_quantity.h"
 #include "shopping/shopping_list_window.h"
 #include "ui/keyboard_paths.h"
 #include "ui/recipe_sheets.h"
@@ -141,9 +143,10 @@ void App::create_ui() {
     right_layout->setContentsMargins(0, 0, 0, 0);
     sheets_ = new RecipeSheets(folders_, right);
     right_layout->addWidget(sheets_);
+    notebook_ = new NotebookPanel(*store_, *desktop_);
+    sheets_->put_under_recipe(notebook_);
 
-    KeyboardPaths* keys = install_window_behaviour(*this, split, *panel_, *sheets_);
-    connect(keys, &KeyboardPaths::export_requested, export_, &ExportCommands::export_pdf_simple);
+    install_window_behaviour(*this, split, *panel_, *sheets_);
     setCentralWidget(central);
     addToolBar(Qt::BottomToolBarArea, backup_->notice_bar());
 
@@ -177,6 +180,8 @@ void App::create_menu() {
         undo_delete->setText(backup_->undo_text());
     });
     project->addAction(QStringLiteral("Importer des recettes…"), editor_, &RecipeEditor::import_recipes);
+    project->addAction(QStringLiteral("Importer un dossier de recettes…"), editor_,
+                       &RecipeEditor::import_folder);
     project->addAction(QStringLiteral("Exporter mes recettes…"), editor_, &RecipeEditor::export_recipes);
     project->addSeparator();
     project->addAction(QStringLiteral("Sauvegarder tout…"), backup_, &BackupCommands::save_everything)
@@ -184,8 +189,10 @@ void App::create_menu() {
     project->addAction(QStringLiteral("Restaurer une sauvegarde…"), backup_, &BackupCommands::restore_backup)
         ->setObjectName("action_restore_backup");
     project->addSeparator();
-    project->addAction(QStringLiteral("Exporter la recette en PDF simple"), export_,
-                       &ExportCommands::export_pdf_simple);
+    QAction* export_pdf = project->addAction(QStringLiteral("Exporter la recette en PDF simple"), export_,
+                                             &ExportCommands::export_pdf_simple);
+    export_pdf->setObjectName("action_export_pdf");
+    export_pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* print =
         project->addAction(QStringLiteral("Imprimer la recette…"), export_, &ExportCommands::print_recipe);
     print->setObjectName("action_print");
@@ -202,12 +209,22 @@ void App::create_menu() {
     open_list->setObjectName("action_shopping_list");
     open_list->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
     project->addSeparator();
-    project->addAction(QStringLiteral("Quitter"), this, [this] { close(); });
+    QAction* quit = project->addAction(QStringLiteral("Quitter"), this, [this] { close(); });
+    quit->setObjectName("action_quit");
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
     view->setObjectName("menu_affichage");
-    view->addAction(QStringLiteral("Plein écran F11"), this, [this] { toggle_fullscreen(); });
-    view->addAction(QStringLiteral("Quitter plein écran Échap"), this, [this] { leave_fullscreen(); });
+    // Each entry carries its key, which the menu shows beside it and which acts on the whole
+    // window, whichever of its widgets has the focus.
+    QAction* full_screen =
+        view->addAction(QStringLiteral("Plein écran"), this, [this] { toggle_fullscreen(); });
+    full_screen->setObjectName("action_full_screen");
+    full_screen->setShortcut(QKeySequence(Qt::Key_F11));
+    QAction* leave_full_screen =
+        view->addAction(QStringLiteral("Quitter le plein écran"), this, [this] { leave_fullscreen(); });
+    leave_full_screen->setObjectName("action_leave_full_screen");
+    leave_full_screen->setShortcut(QKeySequence(Qt::Key_Escape));
     view->addSeparator();
     QAction* cooking = view->addAction(QStringLiteral("Mode cuisine"), this, [this] { cooking_->open(); });
     cooking->setObjectName("action_cooking_mode");
@@ -235,14 +252,20 @@ void App::create_menu() {
     open_menu->setObjectName("action_week_menu");
     open_menu->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
 
-    // The keys act on the whole window, whichever of its widgets has the focus; the menu labels
-    // only name them.
-    auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
-    f11->setContext(Qt::WindowShortcut);
-    connect(f11, &QShortcut::activated, this, [this] { toggle_fullscreen(); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { leave_fullscreen(); });
+    QMenu* notebook = bar->addMenu(QStringLiteral("&Carnet"));
+    notebook->setObjectName("menu_carnet");
+    QAction* favourite =
+        notebook->addAction(QStringLiteral("Favori"), this, [this] { notebook_->toggle_favourite(); });
+    favourite->setObjectName("action_favourite");
+    favourite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction* cooked = notebook->addAction(QStringLiteral("Cuisinée aujourd'hui…"), this,
+                                          [this] { notebook_->cooked_today(); });
+    cooked->setObjectName("action_cooked_today");
+    cooked->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    QAction* open_notebook =
+        notebook->addAction(QStringLiteral("Mon carnet…"), this, [this] { notebook_->open_dialog(); });
+    open_notebook->setObjectName("action_notebook");
+    open_notebook->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
 }
 
 void App::toggle_fullscreen() {
@@ -265,6 +288,19 @@ void App::connect_parts() {
         sheets_->show_picture_tab();
         sheets_->picture_card().draw();
     });
+    // The country filter holds the countries of the cook's recipes too, as the store now stands.
+    const auto refresh_countries = [this] {
+        try {
+            panel_->set_countries(filter_countries(*store_));
+        } catch (const std::exception&) {
+            // An unreadable store keeps the filter as it was; the search says what fails.
+        }
+    };
+    refresh_countries();
+    connect(editor_, &RecipeEditor::recipe_written, this, refresh_countries);
+    connect(editor_, &RecipeEditor::recipe_deleted, this, refresh_countries);
+    connect(backup_, &BackupCommands::recipe_undeleted, this, refresh_countries);
+    connect(backup_, &BackupCommands::store_restored, this, refresh_countries);
     connect(editor_, &RecipeEditor::recipe_written, this, &App::show_recipe);
     connect(editor_, &RecipeEditor::recipe_deleted, this, &App::search_recipes);
     // A delete can be undone: the backups keep the row before it goes.
@@ -299,6 +335,9 @@ void App::connect_parts() {
     });
     connect(week_menu_, &WeekMenuView::shopping_list_changed, shopping_, &ShoppingListWindow::show_list);
     connect(sheets_, &RecipeSheets::cooking_mode_requested, cooking_, &CookingMode::open);
+    // The notebook follows the recipe shown; a copy into "mes recettes" starts with the original's.
+    connect(sheets_, &RecipeSheets::recipe_shown, notebook_, &NotebookPanel::show_recipe);
+    connect(sheets_, &RecipeSheets::message_shown, notebook_, &NotebookPanel::show_none);
 }
 
 void App::show_notice(const QString& text) {
@@ -343,7 +382,14 @@ void App::scale_from_what_you_have(const QString& shown_line) {
 void App::show_welcome_screen() {
     panel_->clear_rows();
     selection_.clear();
+    clear_wanted_quantity();
     sheets_->show_welcome();
+}
+
+void App::clear_wanted_quantity() {
+    // No recipe, no amount of it: the next recipe starts again from its own.
+    panel_->set_quantity_text(std::string());
+    panel_->show_quantity_message(QString());
 }
 
 void App::search_recipes() {
@@ -351,15 +397,18 @@ void App::search_recipes() {
     const std::string country = panel_->country();
     const std::string category = panel_->category();
 
-    panel_->clear_rows();
-    if (is_welcome_search(query, country, category)) {
+    // The rows shown so far are written over: their strings keep their room from search to search.
+    std::vector<ResultRow> rows = panel_->take_rows();
+    const NotebookFilter notebook_filter = panel_->notebook_filter();
+    if (is_welcome_search(query, country, category) && !notebook_filter.active()) {
         show_welcome_screen();
         return;
     }
 
-    std::vector<ResultRow> rows;
     try {
-        rows = store_->search_rows(query, country, category);
+        store_->search_rows_into(rows, query, country, category);
+        if (notebook_filter.active())
+            rows = arrange_results(std::move(rows), NotebookStore(*store_).marks(), notebook_filter);
     } catch (const std::exception& e) {
         // A failed read (the file damaged or locked by another program) ends this search with the
         // list emptied; an exception must not cross the event loop, so the window stays open and
@@ -372,8 +421,12 @@ void App::search_recipes() {
         show_selected();
     } else {
         selection_.clear();
+        clear_wanted_quantity();
         sheets_->show_message(
-            QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé."));
+            notebook_filter.favourites_only
+                ? QStringLiteral("Aucune recette favorite ne répond à cette recherche. Marque tes recettes "
+                                 "préférées avec « ☆ Favori », sous leur fiche.")
+                : QStringLiteral("Aucune recette trouvée. Essaie un autre pays ou un autre mot-clé."));
     }
 }
 
@@ -403,6 +456,9 @@ void App::show_selected() {
         panel_->set_quantity_text(*start);
     }
     selection_.set_quantity(panel_->quantity_text());
+    const bool understood = wanted_state(panel_->quantity_text(), selection_.current()->target_unit) !=
+                            WantedState::NotUnderstood;
+    panel_->show_quantity_message(understood ? QString() : QString::fromUtf8(WANTED_NOT_UNDERSTOOD));
     sheets_->show_recipe(selection_);
 }
 

@@ -20,6 +20,7 @@ namespace cuivrelle {
 class BackupCommands;
 class CookingMode;
 class CookingTimers;
+class NotebookPanel;
 class ExportCommands;
 class PhotoCommands;
 class RecipeEditor;
@@ -65,6 +66,8 @@ private:
     // Searches for the row's title and selects that row in the results (after a save or an import).
     void show_recipe(std::int64_t id);
     void show_welcome_screen();
+    // The wanted-quantity field emptied and its message gone (the welcome, no result).
+    void clear_wanted_quantity();
     // The recipe shown, at its scaling, into "Ma liste de courses".
     void add_to_shopping_list();
     // Asks how much the cook has of the ingredient on that sheet line, and sets the wanted
@@ -87,6 +90,7 @@ private:
     RecipeSheets* sheets_ = nullptr;
     ShoppingListWindow* shopping_ = nullptr;
     WeekMenuView* week_menu_ = nullptr;
+    NotebookPanel* notebook_ = nullptr;        // under the recipe sheet
     CookingTimers* cooking_timers_ = nullptr;  // outlives the mode's closing: the timers go on
     CookingMode* cooking_ = nullptr;
 };

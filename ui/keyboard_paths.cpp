@@ -30,14 +30,10 @@ KeyboardPaths::KeyboardPaths(QWidget& window, SearchPanel& panel, const QList<QP
     }
     panel.quantity_field()->installEventFilter(this);
 
-    const auto bind = [this, &window](QKeyCombination keys, auto action) {
-        auto* shortcut = new QShortcut(QKeySequence(keys), &window);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-    };
-    bind(QUIT_KEY, [target = &window] { target->close(); });
-    bind(FIND_KEY, [this] { panel_.focus_search(); });
-    bind(EXPORT_KEY, [this] { emit export_requested(); });
+    // Ctrl+Q and Ctrl+E belong to their menu entries, which show them; Ctrl+F has no entry.
+    auto* find = new QShortcut(QKeySequence(FIND_KEY), &window);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] { panel_.focus_search(); });
 }
 
 bool KeyboardPaths::eventFilter(QObject* watched, QEvent* event) {

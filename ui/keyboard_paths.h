@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard paths through the window: Down or Enter in the search field goes on to the results,
-// Tab and Shift+Tab leave the text panes, Ctrl+Q quits, Ctrl+F goes back to the search field with
-// its text selected, Ctrl+E exports the current recipe as PDF.
+// Tab and Shift+Tab leave the text panes, Ctrl+F goes back to the search field with its text
+// selected; the window's keys of its menu entries (Ctrl+Q, Ctrl+E) win over the text fields' own.
 
 #include <QList>
 #include <QObject>
@@ -20,9 +20,6 @@ public:
     // Installs itself on the panel's fields and on the panes, after the panel's own watching of its
     // fields; the window owns it and its keys act on the whole window.
     KeyboardPaths(QWidget& window, SearchPanel& panel, const QList<QPlainTextEdit*>& panes);
-
-signals:
-    void export_requested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

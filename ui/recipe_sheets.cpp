@@ -144,6 +144,13 @@ void RecipeSheets::show_recipe(const Selection& selection) {
     shown_ = recipe;
     shown_scaling_ = selection.scaling();
     cooking_mode_->setEnabled(true);
+    emit recipe_shown(recipe);
+}
+
+void RecipeSheets::put_under_recipe(QWidget* part) {
+    QWidget* tab = findChild<QWidget*>(QStringLiteral("tab_recipe"));
+    part->setParent(tab);
+    static_cast<QVBoxLayout*>(tab->layout())->addWidget(part);
 }
 
 QMenu* RecipeSheets::recipe_menu(const QPoint& pos) {
@@ -165,6 +172,7 @@ void RecipeSheets::show_message(const QString& text) {
     add_to_list_->setEnabled(false);
     cooking_mode_->setEnabled(false);
     card_->show(CardInput{});
+    emit message_shown();
 }
 
 void RecipeSheets::show_welcome() {

@@ -46,6 +46,9 @@ public:
     // shows and deletes it.
     QMenu* recipe_menu(const QPoint& pos);
 
+    // Puts a part under the recipe sheet's text, on its tab (the cook's notebook); the sheets own it.
+    void put_under_recipe(QWidget* part);
+
 signals:
     // A local file was dropped onto the picture card.
     void photo_dropped(const QString& path);
@@ -56,6 +59,9 @@ signals:
     void what_you_have_requested(const QString& shown_line);
     // "Mode cuisine" on the method tab.
     void cooking_mode_requested();
+    // The sheets now show this recipe (show_recipe), or a message and no recipe (show_message).
+    void recipe_shown(const Recipe& recipe);
+    void message_shown();
 
 private:
     QWidget* tab_picture_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/search_panel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -10,6 +11,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "desktop/theme.h"
@@ -88,6 +90,27 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     category_var_->setObjectName("category_var");
     add(category_var_, 5, 5);
 
+    // The cook's notebook: only the favourites, and the order of the results.
+    auto* notebook_row = new QWidget(panel);
+    notebook_row->setObjectName("notebook_filter_row");
+    notebook_row->setStyleSheet(
+        "QWidget#notebook_filter_row { background: #111827; }"
+        "QCheckBox { color: #FBBF24; background: #111827; }"
+        "QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid #FBBF24; "
+        "background: #0F172A; }"
+        "QCheckBox::indicator:checked { background: #F59E0B; }");
+    auto* notebook_layout = new QHBoxLayout(notebook_row);
+    notebook_layout->setContentsMargins(0, 0, 0, 0);
+    favourites_only_ = new QCheckBox(QStringLiteral("★ Favoris seulement"), notebook_row);
+    favourites_only_->setObjectName("favourites_only");
+    notebook_layout->addWidget(favourites_only_, 0);
+    notebook_layout->addSpacing(8);
+    order_var_ = make_choice(notebook_row, result_order_names());
+    order_var_->setObjectName("order_var");
+    order_var_->setToolTip(QStringLiteral("Ordre des résultats"));
+    notebook_layout->addWidget(order_var_, 1);
+    add(notebook_row, 8, 5);
+
     add(make_label(panel, QStringLiteral("Quantité souhaitée"), "#93C5FD", section), 8, 0, Qt::AlignLeft);
     auto* qty_row = new QWidget(panel);
     qty_row->setObjectName("qty_row");
@@ -107,7 +130,16 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     qty_unit_label_->setObjectName("qty_unit_label");
     qty_unit_label_->setStyleSheet("color: #CBD5E1; background: #111827;");
     qty_layout->addWidget(qty_unit_label_, 0);
-    add(qty_row, 5, 5);
+    add(qty_row, 5, 0);
+    // Always in its place, empty while the field is understood: the buttons below do not move as
+    // the cook types.
+    qty_message_ = new QLabel(panel);
+    qty_message_->setObjectName("qty_message");
+    qty_message_->setStyleSheet("color: #FCA5A5; background: #111827;");
+    qty_message_->setFont(ui_font(9, true));
+    qty_message_->setWordWrap(true);
+    qty_message_->setMinimumHeight(qty_message_->fontMetrics().height());
+    add(qty_message_, 2, 5);
 
     const auto make_button = [&](const QString& text, const char* name) {
         auto* button = new QPushButton(text, panel);
@@ -147,6 +179,8 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
 
     connect(country_var_, &QComboBox::activated, this, &SearchPanel::search_requested);
     connect(category_var_, &QComboBox::activated, this, &SearchPanel::search_requested);
+    connect(favourites_only_, &QCheckBox::toggled, this, &SearchPanel::search_requested);
+    connect(order_var_, &QComboBox::activated, this, &SearchPanel::search_requested);
     connect(recalc, &QPushButton::clicked, this, &SearchPanel::quantity_changed);
     connect(search, &QPushButton::clicked, this, &SearchPanel::search_requested);
     connect(export_button, &QPushButton::clicked, this, &SearchPanel::export_requested);
@@ -164,6 +198,9 @@ std::string SearchPanel::country() const {
 std::string SearchPanel::category() const {
     return category_var_->currentText().toStdString();
 }
+NotebookFilter SearchPanel::notebook_filter() const {
+    return {favourites_only_->isChecked(), static_cast<ResultOrder>(std::max(0, order_var_->currentIndex()))};
+}
 QString SearchPanel::typed_text() const {
     return search_var_->text();
 }
@@ -176,11 +213,35 @@ void SearchPanel::show_all_countries_and_families() {
     category_var_->setCurrentIndex(0);
 }
 
+void SearchPanel::set_countries(const std::vector<std::string>& countries) {
+    QStringList values;
+    for (const std::string& c : countries) values << QString::fromStdString(c);
+    QStringList shown;
+    for (int i = 0; i < country_var_->count(); ++i) shown << country_var_->itemText(i);
+    if (values == shown) return;
+    const QString chosen = country_var_->currentText();
+    const QSignalBlocker blocker(country_var_);
+    country_var_->clear();
+    country_var_->addItems(values);
+    country_var_->setCurrentIndex(std::max(0, country_var_->findText(chosen)));
+}
+
 std::string SearchPanel::quantity_text() const {
     return qty_entry_->text().toStdString();
 }
 void SearchPanel::set_quantity_text(const std::string& text) {
     qty_entry_->setText(QString::fromStdString(text));
+}
+
+void SearchPanel::show_quantity_message(const QString& text) {
+    if (qty_message_->text() == text) return;
+    qty_message_->setText(text);
+    qty_entry_->setStyleSheet(
+        text.isEmpty() ? QString() : QStringLiteral("QLineEdit#qty_entry { border: 2px solid #F87171; }"));
+    qty_entry_->setToolTip(text);
+}
+QString SearchPanel::quantity_message() const {
+    return qty_message_->text();
 }
 
 void SearchPanel::show_rows(std::vector<ResultRow> rows) {
@@ -192,6 +253,14 @@ void SearchPanel::show_rows(std::vector<ResultRow> rows) {
         result_list_->setCurrentIndex(results_model_->index(0, 0));
         result_list_->scrollToTop();
     }
+}
+
+std::vector<ResultRow> SearchPanel::take_rows() {
+    const QSignalBlocker blocker(result_list_);
+    std::vector<ResultRow> rows = std::move(rows_);
+    rows_.clear();
+    results_model_->reload();
+    return rows;
 }
 
 void SearchPanel::clear_rows() {

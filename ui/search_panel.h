@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "notebook/notebook_search.h"
 #include "recipes/recipe_db.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,21 +34,32 @@ public:
     std::string query() const;
     std::string country() const;
     std::string category() const;
+    // "Favoris seulement" and the order chosen under the filters (the score's by default).
+    NotebookFilter notebook_filter() const;
     // The field's text exactly as typed.
     QString typed_text() const;
     // Puts a text into the search field, without searching.
     void set_query(const QString& text);
     // Both filters back to every country and every family, without searching.
     void show_all_countries_and_families();
+    // The country filter's values ("Tous" first), the choice kept when it is still among them,
+    // else "Tous"; without searching.
+    void set_countries(const std::vector<std::string>& countries);
 
     // The wanted-quantity field's text as typed; set_quantity_text replaces it, without a signal.
     std::string quantity_text() const;
     void set_quantity_text(const std::string& text);
+    // The short message beside the wanted-quantity field (a text it does not understand), the
+    // field marked while there is one; an empty text takes both away.
+    void show_quantity_message(const QString& text);
+    QString quantity_message() const;
 
     // Replaces the results; the first line is selected and shown at the top, without row_chosen.
     void show_rows(std::vector<ResultRow> rows);
     // No results, no selected line, without row_chosen.
     void clear_rows();
+    // The same, handing back the rows it held, for the next search to write over.
+    std::vector<ResultRow> take_rows();
     const std::vector<ResultRow>& rows() const { return rows_; }
     // The row of the selected line, or none while no line is selected.
     const ResultRow* chosen_row() const;
@@ -85,8 +98,11 @@ private:
     QLineEdit* search_var_ = nullptr;
     QComboBox* country_var_ = nullptr;
     QComboBox* category_var_ = nullptr;
+    QCheckBox* favourites_only_ = nullptr;
+    QComboBox* order_var_ = nullptr;
     QLineEdit* qty_entry_ = nullptr;
     QLabel* qty_unit_label_ = nullptr;
+    QLabel* qty_message_ = nullptr;
     QListView* result_list_ = nullptr;
     ResultsModel* results_model_ = nullptr;
 };

@@ -37,8 +37,7 @@ namespace fs = std::filesystem;
 
 // Why the store cannot be used as it is, or nothing. An empty database is damage only when a good
 // copy holds something: the store of a first start is empty too.
-std::optional<std::string> store_damage(const fs::path& store, const fs::path& backups, CheckDepth depth) {
-    const StoreCheck check = check_store_file(store, depth);
+std::optional<std::string> store_damage(const StoreCheck& check, const fs::path& backups) {
     if (check.state == StoreState::Damaged) return check.cause;
     if (check.state == StoreState::Empty) {
         const std::optional<GoodCopy> copy = newest_good_copy(backups);
@@ -95,12 +94,15 @@ std::unique_ptr<App> open_main_window(Desktop& desktop, bool show_box, std::FILE
     bool box = show_box;  // a refused offer needs no second box
     for (int attempt = 0; attempt < 2 && message.empty(); ++attempt) {
         // 1. A damaged store is found before anything writes to it.
-        std::optional<std::string> damage = store_damage(store, backups, CheckDepth::Quick);
+        const StoreCheck check = check_store_file(store, CheckDepth::Quick);
+        std::optional<std::string> damage = store_damage(check, backups);
         // 2. The day's copy, before the first write of the session: the store's own opening
-        // (migration, synchronisation) writes as soon as it has something to change.
+        // (migration, synchronisation) writes as soon as it has something to change. A store that
+        // another program holds is not waited on twice: the copy is skipped, and said.
         BackupResult backup;
         if (!damage) {
-            backup = take_session_backup(store, backups, current_stamp());
+            backup = check.state == StoreState::Busy ? skipped_session_backup(backups, current_stamp())
+                                                     : take_session_backup(store, backups, current_stamp());
             if (backup.status == BackupResult::Status::StoreDamaged) damage = backup.message;
         }
         try {
@@ -108,8 +110,9 @@ std::unique_ptr<App> open_main_window(Desktop& desktop, bool show_box, std::FILE
                 std::unique_ptr<App> app = std::make_unique<App>();
                 // What a stopped run left (temporary files of exports, photos, archives) goes, and the
                 // folders of this run's writes are noted for the next start.
-                clean_up_at_start(store.parent_path(), app->program_folders().user_photos_dir);
-                if (backup.status == BackupResult::Status::Failed) {
+                clean_up_at_start(store.parent_path(), app->program_folders().user_photos_dir, backups);
+                if (backup.status == BackupResult::Status::Failed ||
+                    backup.status == BackupResult::Status::Busy) {
                     // Said once, and the program goes on.
                     std::fprintf(err, "Cuivrelle : %s\n", backup.message.c_str());
                     std::fflush(err);
@@ -119,8 +122,9 @@ std::unique_ptr<App> open_main_window(Desktop& desktop, bool show_box, std::FILE
             }
         } catch (const StoreError& e) {
             message = e.what();
-            // 3. A store that its opening cannot read: the full check tells whether it is damaged.
-            if (attempt == 0) {
+            // 3. A store that its opening cannot read: the full check tells whether it is damaged
+            // (not for a lock: the store is then held, not damaged, and the start ends at once).
+            if (attempt == 0 && e.kind() != StoreCause::Locked) {
                 const StoreCheck check = check_store_file(store, CheckDepth::Full);
                 if (check.state == StoreState::Damaged) {
                     damage = check.cause;
@@ -128,7 +132,7 @@ std::unique_ptr<App> open_main_window(Desktop& desktop, bool show_box, std::FILE
                 }
             }
         } catch (const std::exception& e) {
-            message = "Cuivrelle n'a pas pu démarrer : erreur inattendue (" + escape_controls(e.what()) + ")";
+            message = "Cuivrelle n'a pas pu démarrer : " + failure_text(e);
         }
         if (damage && message.empty()) {
             const Rescue rescue = rescue_damaged_store(desktop, show_box, store, backups, *damage, message);

@@ -71,6 +71,19 @@ struct CookFolder {
 
 TEST(Archive, RoundTripIntoAFreshDataFolderGivesTheSameRecipesRowsAndPhotos) {
     CookFolder cook;
+    {
+        // The notebook as the cook writes it: notes over several lines, a rating, a day cooked.
+        SQLite::Database db(cook.appdata.db_file(), SQLite::OPEN_READWRITE);
+        SQLite::Statement notes(
+            db, "UPDATE notebook_recipes SET notes=?, rating=4, favourite=1 WHERE recipe_id=?");
+        notes.bind(1, "Moins de sucre.\nFour à 180 °C, 35 min — « parfait »");
+        notes.bind(2, static_cast<int64_t>(cook.ids[0]));
+        ASSERT_EQ(notes.exec(), 1);
+        SQLite::Statement cooked(db, "UPDATE notebook_journal SET note=? WHERE recipe_id=?");
+        cooked.bind(1, "Pour l'anniversaire de Lou");
+        cooked.bind(2, static_cast<int64_t>(cook.ids[0]));
+        ASSERT_GE(cooked.exec(), 1);
+    }
     const std::vector<std::string> store_before = testing::store_dump(cook.appdata.db_file());
     const ArchiveManifest manifest =
         write_archive(cook.appdata.db_file(), photos_of(cook.appdata), cook.archive_path(), NOW);
@@ -80,6 +93,10 @@ TEST(Archive, RoundTripIntoAFreshDataFolderGivesTheSameRecipesRowsAndPhotos) {
         EXPECT_TRUE(manifest.counts.table_rows.count(std::string(table.name))) << table.name;
     }
     EXPECT_EQ(manifest.counts.table_rows.at("shopping_recipes"), 5u);
+    for (const char* notebook : {"notebook_recipes", "notebook_journal"}) {
+        ASSERT_TRUE(manifest.counts.table_rows.count(notebook)) << notebook;
+        EXPECT_GT(manifest.counts.table_rows.at(notebook), 0u) << notebook;
+    }
     EXPECT_EQ(testing::store_dump(cook.appdata.db_file()), store_before) << "writing an archive only reads";
     for (const auto& [name, bytes] : testing::folder_files(cook.appdata.root())) {
         EXPECT_NE(name.rfind(".cuivrelle-tmp-", 0), 0u) << "temporary left: " << name;
@@ -112,6 +129,20 @@ TEST(Archive, RoundTripIntoAFreshDataFolderGivesTheSameRecipesRowsAndPhotos) {
     const StoreContents restored = read_store_contents(other.db_file());
     EXPECT_EQ(restored.own_recipes, source.own_recipes) << "the same recipes under the same keys";
     EXPECT_EQ(restored.tables, source.tables) << "every cook's row, value for value";
+    for (const char* notebook : {"notebook_recipes", "notebook_journal"}) {
+        ASSERT_TRUE(restored.tables.count(notebook)) << notebook;
+        EXPECT_FALSE(restored.tables.at(notebook).rows.empty()) << notebook;
+    }
+    {
+        SQLite::Database db(other.db_file(), SQLite::OPEN_READONLY);
+        SQLite::Statement notes(db,
+                                "SELECT notes, rating, favourite FROM notebook_recipes WHERE recipe_id=?");
+        notes.bind(1, static_cast<int64_t>(cook.ids[0]));
+        ASSERT_TRUE(notes.executeStep());
+        EXPECT_EQ(notes.getColumn(0).getString(), "Moins de sucre.\nFour à 180 °C, 35 min — « parfait »");
+        EXPECT_EQ(notes.getColumn(1).getInt(), 4);
+        EXPECT_EQ(notes.getColumn(2).getInt(), 1);
+    }
     EXPECT_EQ(restored.sequence, source.sequence) << "the deleted recipe's key is never given again";
     EXPECT_EQ(testing::store_dump(other.db_file()), store_before);
     std::map<std::string, std::string> photos = testing::folder_files(folder_photos);
@@ -170,18 +201,27 @@ TEST(Archive, RestoreIntoAStoreWithItsOwnRecipesAddsReplacesKeepsAndCarriesTheKe
     // Each row of the shopping list names the same recipe by title as it did in the archive's store.
     const StoreContents source = read_store_contents(cook.appdata.db_file());
     const StoreContents now = read_store_contents(other.db_file());
-    const auto titles_named = [](const StoreContents& contents) {
+    const auto titles_named = [](const StoreContents& contents, const std::string& table) {
         std::map<std::int64_t, std::string> title_of;
         for (const RecipeKey& key : contents.keys) title_of[key.id] = key.title;
+        const TableRows& rows = contents.tables.at(table);
+        const auto column = std::find(rows.columns.begin(), rows.columns.end(), "recipe_id");
         std::vector<std::string> named;
-        for (const auto& row : contents.tables.at("shopping_recipes").rows) {
-            const auto id = std::get<std::int64_t>(row[0]);
+        if (column == rows.columns.end()) return named;
+        for (const auto& row : rows.rows) {
+            const auto id =
+                std::get<std::int64_t>(row[static_cast<std::size_t>(column - rows.columns.begin())]);
             named.push_back(title_of.count(id) ? title_of[id] : "(supprimée)");
         }
         std::sort(named.begin(), named.end());  // the rows' order follows their keys, which changed
         return named;
     };
-    EXPECT_EQ(titles_named(now), titles_named(source));
+    // The shopping list's and the notebook's rows alike.
+    for (const std::string table : {"shopping_recipes", "notebook_recipes", "notebook_journal"}) {
+        SCOPED_TRACE(table);
+        EXPECT_FALSE(titles_named(source, table).empty());
+        EXPECT_EQ(titles_named(now, table), titles_named(source, table));
+    }
 }
 
 TEST(Archive, ARestoredCopyOfTheStoreNeedsNoArchive) {

@@ -151,7 +151,7 @@ TEST_F(AtomicFileTest, EveryFailingStepKeepsTheOldFileAndSaysWhyInFrench) {
         {"flush at the sync", Step::fsync, 0, ENOSPC, "n'a pas pu être écrit : le disque est plein"},
         {"broken disk at the sync", Step::fsync, 0, EIO, "n'a pas pu être écrit : le disque n'a pas pu lire"},
         {"close", Step::close, 0, ENOSPC, "n'a pas pu être écrit : le disque est plein"},
-        {"rename", Step::rename, 0, EACCES, "n'a pas pu être enregistré : vous n'avez pas la permission"},
+        {"rename", Step::rename, 0, EACCES, "n'a pas pu être enregistré : tu n'as pas la permission"},
         {"rename across disks", Step::rename, 0, EXDEV, "n'a pas pu être enregistré : erreur du système n° "},
     };
     const std::string old_bytes = "%PDF-1.4 l'ancienne version, qui doit rester";

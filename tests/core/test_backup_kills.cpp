@@ -221,7 +221,7 @@ TEST(KilledMidway, ARestoreLeavesStoreAndPhotosAsBeforeOrAsAfter) {
     std::vector<std::int64_t> archived_ids;
     {
         RecipeDB db;
-        archived_ids = testing::add_own_recipes(db, {"Far breton", "Tarte tatin", "Clafoutis"});
+        archived_ids = testing::add_own_recipes(db, {"Far breton", "Tarte aux quetsches", "Clafoutis"});
         fill_big_store(db, 600);
         // Many rows of a cook's table, so that the transaction takes a good part of the time.
         SQLite::Transaction transaction = db.write_transaction();

@@ -14,14 +14,18 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "backup/archive.h"
 #include "backup/backup_names.h"
 #include "backup/backup_texts.h"
 #include "backup/durable_file.h"
+#include "backup/restore.h"
 #include "backup/store_copy.h"
+#include "files/leftovers.h"
 #include "recipes/collection.h"
 #include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
@@ -76,7 +80,7 @@ TEST(BackupNames, NameGivesBackItsStampAndOtherNamesAreNotCopies) {
 }
 
 // The rotation over lists of copies, as stamps; the copies it keeps, by stamp.
-TEST(BackupRotation, KeepsSevenDaysFirstAndLastAndFourWeeksNeverTheOnlyCopy) {
+TEST(BackupRotation, KeepsSevenDailyAndFourWeeklyCopiesNeverTheOnlyOne) {
     struct Case {
         const char* what;
         std::vector<BackupStamp> copies;
@@ -96,12 +100,21 @@ TEST(BackupRotation, KeepsSevenDaysFirstAndLastAndFourWeeksNeverTheOnlyCopy) {
         at(2024, 2, 5),  at(2024, 2, 6),  at(2024, 2, 7),  at(2024, 2, 8), at(2024, 2, 9)};
     const std::vector<Case> cases = {
         {"one copy", {at(2020, 1, 1)}, {at(2020, 1, 1)}},
-        {"two copies of one day",
+        {"two copies of one day: the day's last",
          {at(2024, 3, 1, 8), at(2024, 3, 1, 20)},
-         {at(2024, 3, 1, 8), at(2024, 3, 1, 20)}},
-        {"the day's middle copies go",
+         {at(2024, 3, 1, 20)}},
+        {"the day's earlier copies go",
          {at(2024, 3, 1, 8), at(2024, 3, 1, 12), at(2024, 3, 1, 15), at(2024, 3, 1, 20)},
-         {at(2024, 3, 1, 8), at(2024, 3, 1, 20)}},
+         {at(2024, 3, 1, 20)}},
+        // 1 March 2024 is a Friday: the 1st to the 3rd are the week before the seven days.
+        {"two copies a day for ten days: seven daily, then one weekly",
+         {at(2024, 3, 1, 8), at(2024, 3, 1, 20), at(2024, 3, 2, 8),  at(2024, 3, 2, 20),
+          at(2024, 3, 3, 8), at(2024, 3, 3, 20), at(2024, 3, 4, 8),  at(2024, 3, 4, 20),
+          at(2024, 3, 5, 8), at(2024, 3, 5, 20), at(2024, 3, 6, 8),  at(2024, 3, 6, 20),
+          at(2024, 3, 7, 8), at(2024, 3, 7, 20), at(2024, 3, 8, 8),  at(2024, 3, 8, 20),
+          at(2024, 3, 9, 8), at(2024, 3, 9, 20), at(2024, 3, 10, 8), at(2024, 3, 10, 20)},
+         {at(2024, 3, 3, 20), at(2024, 3, 4, 20), at(2024, 3, 5, 20), at(2024, 3, 6, 20), at(2024, 3, 7, 20),
+          at(2024, 3, 8, 20), at(2024, 3, 9, 20), at(2024, 3, 10, 20)}},
         {"forty days, one copy each", forty_days, forty_kept},
         {"older copies over five weeks: the last of the four most recent",
          {at(2023, 10, 2), at(2023, 10, 9), at(2023, 10, 16), at(2023, 10, 18), at(2023, 10, 23),
@@ -129,6 +142,11 @@ TEST(BackupRotation, KeepsSevenDaysFirstAndLastAndFourWeeksNeverTheOnlyCopy) {
     const BackupCopy fresh{backup_file_name(at(2024, 6, 1)), at(2024, 6, 1), 1};
     copies.push_back(fresh);
     for (const BackupCopy& r : copies_to_remove(copies, fresh.file)) EXPECT_NE(r.file, fresh.file);
+    // So does a copy just taken that an earlier one of the same day, dated later, outranks.
+    const std::vector<BackupCopy> same_day = {{backup_file_name(at(2024, 6, 1, 9)), at(2024, 6, 1, 9), 1},
+                                              {backup_file_name(at(2024, 6, 1, 18)), at(2024, 6, 1, 18), 1}};
+    EXPECT_EQ(copies_to_remove(same_day, same_day[0].file).size(), 0u);
+    EXPECT_EQ(copies_to_remove(same_day, {}).size(), 1u);
 }
 
 // A store of an earlier version: the recipes table without its later columns, an own recipe, and
@@ -374,6 +392,115 @@ TEST(StoreCheck, TheNewestGoodCopyReplacesTheDamagedStoreWhichIsKeptAside) {
     const fs::path second = set_damaged_store_aside(appdata.db_file(), at(2024, 5, 3, 11));
     EXPECT_EQ(testing::file_bytes(second), damaged);
     EXPECT_FALSE(fs::exists(appdata.db_file()));
+}
+
+// Runs `write` in a child process that is killed when the writer syncs the finished temporary
+// file, as a user or the system would stop the program just before the rename. True when the
+// child got there.
+bool killed_at_the_sync(const std::function<void()>& write) {
+    int ready[2];
+    if (::pipe(ready) != 0) return false;
+    static int signal_fd = -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        signal_fd = ready[1];
+        WriteCalls calls = system_write_calls();
+        calls.fsync = [](int) -> int {
+            const char byte = 1;
+            if (::write(signal_fd, &byte, 1) != 1) ::_exit(2);
+            ::pause();
+            return -1;
+        };
+        const ScopedWriteCalls stopped(calls);
+        try {
+            write();
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool reached = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return reached;
+}
+
+void age_by_minutes(const fs::path& path, int minutes) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+}
+
+// What a killed "Sauvegarder tout...", a killed automatic copy and a killed restore leave goes at
+// the next start (once it is old enough to be nobody's write in progress), wherever the archive
+// was chosen; files and folders of strangers with names close to the program's stay.
+TEST(BackupLeftovers, TheStartRemovesWhatKilledBackupsLeftAndNothingElse) {
+    TempAppData appdata;
+    { RecipeDB store; }
+    const fs::path data = appdata.data_dir();
+    const fs::path photos = data / "images_recettes";
+    const fs::path backups = backups_of(appdata);
+    const fs::path chosen = appdata.root() / "Documents";
+    fs::create_directories(photos);
+    fs::create_directories(chosen);
+    clean_up_at_start(data, photos, backups);  // from now on the writes note their folders
+
+    ASSERT_TRUE(take_backup(appdata.db_file(), backups, at(2024, 5, 16)).status ==
+                BackupResult::Status::Taken);
+    ASSERT_TRUE(killed_at_the_sync([&] { take_backup(appdata.db_file(), backups, at(2024, 5, 17)); }));
+    ASSERT_TRUE(killed_at_the_sync(
+        [&] { write_archive(appdata.db_file(), photos, chosen / "sauvegarde.zip", at(2024, 5, 17)); }));
+    // A restore killed while it prepares the photo folder beside the old one.
+    testing::write_file(photos / "tarte_tatin.png", "\x89PNG\r\n\x1a\nune photo");
+    const fs::path complete = appdata.root() / "complete.zip";
+    write_archive(appdata.db_file(), photos, complete, at(2024, 5, 17));
+    fs::remove(photos / "tarte_tatin.png");
+    ASSERT_TRUE(killed_at_the_sync([&] {
+        RecipeDB store;
+        apply_restore(store, open_restore_source(complete), photos);
+    }));
+    std::vector<fs::path> leftovers;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        if (is_temporary_folder_name(entry.path().filename().string())) leftovers.push_back(entry.path());
+    }
+    ASSERT_EQ(leftovers.size(), 1u) << "the restore's photo folder";
+    const fs::path staging = leftovers.front();
+    for (const fs::path& folder : {backups, chosen}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (is_temporary_name(entry.path().filename().string())) leftovers.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(leftovers.size(), 3u) << "the photo folder, the copy's and the archive's temporaries";
+    // libzip's own temporary beside the archive's, as a kill inside its writing leaves it.
+    leftovers.push_back(leftovers.back().string() + ".Ab12Cd");
+    testing::write_file(leftovers.back(), "PK\x03\x04");
+    // Strangers' names.
+    testing::write_file(backups / "recettes_2024-05-17_09-00-00.sqlite.AbC123", "x");
+    fs::create_directory(backups / ".cuivrelle-tmp-notes");
+    testing::write_file(chosen / "cuivrelle-tmp-sauvegarde.zip.AbC123", "x");
+    fs::create_directory(data / ".cuivrelle-tmp-images.AbC123.d-ancien");
+    for (const fs::path& stranger :
+         {backups / "recettes_2024-05-17_09-00-00.sqlite.AbC123", backups / ".cuivrelle-tmp-notes",
+          chosen / "cuivrelle-tmp-sauvegarde.zip.AbC123", data / ".cuivrelle-tmp-images.AbC123.d-ancien"}) {
+        age_by_minutes(stranger, 60);
+    }
+
+    // Right after the kill they may be another copy's writes in progress.
+    clean_up_at_start(data, photos, backups);
+    for (const fs::path& left : leftovers) EXPECT_TRUE(fs::exists(left)) << left;
+
+    for (const fs::path& left : leftovers) age_by_minutes(left, 10);
+    for (const auto& entry : fs::directory_iterator(staging)) age_by_minutes(entry.path(), 10);
+    age_by_minutes(staging, 10);
+    clean_up_at_start(data, photos, backups);
+    for (const fs::path& left : leftovers) EXPECT_FALSE(fs::exists(left)) << left;
+    EXPECT_EQ(names_in(backups),
+              (std::vector<std::string>{".cuivrelle-tmp-notes", "recettes_2024-05-16_09-00-00.sqlite",
+                                        "recettes_2024-05-17_09-00-00.sqlite.AbC123"}));
+    EXPECT_EQ(names_in(chosen), std::vector<std::string>{"cuivrelle-tmp-sauvegarde.zip.AbC123"});
+    EXPECT_TRUE(fs::exists(data / ".cuivrelle-tmp-images.AbC123.d-ancien"));
+    note_temporaries_in({});
 }
 
 }  // namespace

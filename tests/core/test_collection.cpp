@@ -9,6 +9,7 @@
 #include <set>
 
 #include "recipes/collection.h"
+#include "recipes/french_order.h"
 
 namespace cuivrelle {
 namespace {
@@ -297,7 +298,8 @@ TEST(Collection, RecYieldRules) {
     EXPECT_EQ(given.tips, "t");
 }
 
-TEST(Collection, CountriesAndCategories) {
+TEST(Collection, CountriesAndCategoriesInFrenchOrder) {
+    // "États-Unis" among the E, after "Espagne" and before "France".
     const std::vector<std::string> expected{"Tous",
                                             "Algérie / Maroc / Tunisie",
                                             "Belgique / France",
@@ -305,6 +307,7 @@ TEST(Collection, CountriesAndCategories) {
                                             "Brésil",
                                             "Chine",
                                             "Espagne",
+                                            "États-Unis",
                                             "France",
                                             "Grèce",
                                             "Hongrie",
@@ -321,11 +324,20 @@ TEST(Collection, CountriesAndCategories) {
                                             "Russie",
                                             "Thaïlande",
                                             "Turquie",
-                                            "Ukraine / Russie",
-                                            "États-Unis"};
+                                            "Ukraine / Russie"};
     EXPECT_EQ(COUNTRIES, expected);
     EXPECT_EQ(CATEGORIES,
-              (std::vector<std::string>{"Toutes", "Cuisine", "Pâtisserie", "Boulangerie", "Technique"}));
+              (std::vector<std::string>{"Toutes", "Boulangerie", "Cuisine", "Pâtisserie", "Technique"}));
+}
+
+TEST(FrenchOrder, AccentsAndCaseSortAmongTheirLetters) {
+    std::vector<std::string> texts{"zeste", "Échalote", "État",   "etat",   "Eau",
+                                   "œuf",   "Oignon",   "éclair", "Ukraine"};
+    sort_french(texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Eau", "Échalote", "éclair", "etat", "État", "œuf", "Oignon",
+                                               "Ukraine", "zeste"}));
+    // Texts the collation finds equal still have one order.
+    EXPECT_TRUE(french_less("a\u0301", "\u00e1") != french_less("\u00e1", "a\u0301"));
 }
 
 // Rules of form that hold over the whole collection. Labelling: a section label ("Sirop : 300 g sucre")

@@ -87,10 +87,10 @@ TEST(CookingRecipe, AScaledRecipeKeepsItsHeadingLinesApart) {
         const CookingRecipe moulded = cooking_recipe(r, QuantityScaling{r.base_amount * 2, r.base_amount, 2});
         ASSERT_EQ(moulded.notes.size(), 2u);
         EXPECT_EQ(moulded.notes[0].rfind("Moule proposé : ", 0), 0u) << moulded.notes[0];
-        EXPECT_EQ(moulded.notes[1], TIMES_NOTE);
+        EXPECT_EQ(moulded.notes[1], times_note(*named_mould(r), 2));
         EXPECT_EQ(moulded.steps.front().number, 1);
         EXPECT_EQ(moulded.ingredients.front().find("Quantités recalculées"), std::string::npos);
-        EXPECT_NE(moulded.ingredients.front(), TIMES_NOTE);
+        EXPECT_NE(moulded.ingredients.front(), times_note(*named_mould(r), 2));
         break;
     }
 }

@@ -45,7 +45,7 @@ Recipe own_sample() {
     r.base_amount = 8;
     r.target_unit = "parts";
     r.piece_count = 8;
-    r.keywords = "tarte pommes mamie";
+    r.keywords = "tarte, pommes, mamie";
     r.ingredients = "1 pâte brisée\n6 pommes\n50 g sucre";
     r.steps = "La pâte :\n1. Foncer le moule.\nLes pommes :\n2. Éplucher les pommes.\n3. Cuire 45 min.";
     r.tips = "Des pommes acidulées tiennent mieux à la cuisson.";
@@ -171,7 +171,7 @@ TEST(ExchangeShapes, SingleObjectWithTypeListAndInstructionsAsOneString) {
     EXPECT_EQ(r.target_unit, "personnes");
     EXPECT_EQ(r.servings, "Pour 4 personnes");
     EXPECT_EQ(r.time, "1 h 15");
-    EXPECT_EQ(r.keywords, "courgette gratin été");
+    EXPECT_EQ(r.keywords, "courgette, gratin, été");
     EXPECT_EQ(r.ingredients, "3 courgettes\n20 cl crème\n50 g gruyère râpé");
     EXPECT_EQ(r.steps,
               "1. Préchauffer le four à 200°C.\n2. Couper les courgettes en rondelles.\n3. Cuire 40 min.");
@@ -199,7 +199,7 @@ TEST(ExchangeShapes, ListWithStringStepsHowToStepsTipsAndYieldsAsTextAndList) {
     EXPECT_EQ(cookies.target_unit, "cookies");
     EXPECT_EQ(cookies.servings, "12 cookies");
     EXPECT_EQ(cookies.time, "1 jour 2 h");
-    EXPECT_EQ(cookies.keywords, "cookie chocolat");
+    EXPECT_EQ(cookies.keywords, "cookie, chocolat");
     EXPECT_EQ(cookies.steps, "1. Mélanger la farine et le beurre.\n2. Ajouter les pépites.");
     EXPECT_EQ(cookies.tips, "Laisser reposer la pâte une nuit.");
 }

@@ -90,7 +90,7 @@ protected:
     fs::path root_;
 };
 
-TEST_F(Leftovers, OnlyOldPlainFilesOfTheProgramsOwnNamesGo) {
+TEST_F(Leftovers, OnlyOldPlainFilesAndFoldersOfTheProgramsOwnNamesGo) {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
@@ -131,6 +131,51 @@ TEST_F(Leftovers, OnlyOldPlainFilesOfTheProgramsOwnNamesGo) {
              fs::create_hard_link(dir / "first_name", path);
          },
          false},
+        // A restore's photo folder: what it holds goes with it, links never followed.
+        {".cuivrelle-tmp-images.AbC123.d",
+         [&dir](const fs::path& path) {
+             fs::create_directories(path / "sous-dossier");
+             make(path / "tarte_tatin.png", "\x89PNG", minutes(60));
+             make(path / "sous-dossier" / "x.jpg", "\xFF\xD8\xFF", minutes(60));
+             make(dir / "photo_du_cuisinier.png", "\x89PNG", minutes(60));
+             fs::create_hard_link(dir / "photo_du_cuisinier.png", path / "second_nom.png");
+             fs::create_directory_symlink(dir / "dossier_voisin", path / "lien");
+             age(path, minutes(60));
+         },
+         true},
+        {".cuivrelle-tmp-images_Qw3rTy",  // the earlier versions' name
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             age(path, minutes(60));
+         },
+         true},
+        {".cuivrelle-tmp-images.young1.d",
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             age(path, minutes(1));
+         },
+         false},
+        // Put aside by a swap that was cut short: it may be all that is left of the photos.
+        {".cuivrelle-tmp-images.AbC123.d-ancien",
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             age(path, minutes(60));
+         },
+         false},
+        {"cuivrelle-tmp-images.AbC123.d",
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             age(path, minutes(60));
+         },
+         false},
+        {".cuivrelle-tmp-images_Qw3rTy_mes_photos",
+         [](const fs::path& path) {
+             fs::create_directory(path);
+             age(path, minutes(60));
+         },
+         false},
+        {".cuivrelle-tmp-lien.AbC123.d",
+         [&dir](const fs::path& path) { fs::create_directory_symlink(dir / "dossier_voisin", path); }, false},
         {".cuivrelle-tmp-tube.pdf.fifo01",
          [](const fs::path& path) {
              ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -138,7 +183,9 @@ TEST_F(Leftovers, OnlyOldPlainFilesOfTheProgramsOwnNamesGo) {
          },
          false},
     };
-    std::vector<std::string> kept = {"first_name", "pointed_at"};
+    fs::create_directory(dir / "dossier_voisin");
+    make(dir / "dossier_voisin" / "a_lui.txt", "x", minutes(60));
+    std::vector<std::string> kept = {"dossier_voisin", "first_name", "photo_du_cuisinier.png", "pointed_at"};
     for (const Case& c : cases) {
         c.make(dir / c.name);
         if (!c.removed) kept.push_back(c.name);
@@ -147,6 +194,8 @@ TEST_F(Leftovers, OnlyOldPlainFilesOfTheProgramsOwnNamesGo) {
 
     EXPECT_TRUE(remove_leftover_temporaries(dir)) << "the young ones remain";
     EXPECT_EQ(entries(dir), kept);
+    EXPECT_EQ(entries(dir / "dossier_voisin"), std::vector<std::string>{"a_lui.txt"});
+    EXPECT_EQ(testing::read_file(dir / "photo_du_cuisinier.png"), "\x89PNG");
     EXPECT_FALSE(remove_leftover_temporaries(root_ / "absent"));
 }
 

@@ -99,7 +99,19 @@ TEST(OwnRecipes, FormChecks) {
          {},
          "nombre positif"},
         {"no family", "Nouvelle", 4, "", {}, "Choisis une famille"},
-        {"case differs from a built-in title", "poulet basquaise", 4, "Cuisine", {}, ""},
+        {"case differs from a built-in title",
+         "poulet BASQUAISE",
+         4,
+         "Cuisine",
+         {},
+         "« Poulet basquaise » est le titre d'une recette du livre"},
+        {"case and spaces differ from another own recipe",
+         "  MA   SOUPE ",
+         4,
+         "Cuisine",
+         {},
+         "Une autre recette s'appelle déjà « Ma soupe »"},
+        {"own title in another case when editing", "MA SOUPE", 4, "Cuisine", mine, ""},
         {"decimal amount", "Sauce maison", 0.5, "Technique", {}, ""},
     };
     for (const Case& c : cases) {
@@ -171,7 +183,7 @@ TEST(OwnRecipes, SavedRowsAreTidiedAndTheirYieldFollowsTheBuiltInRules) {
     messy.shopping = "";
     const Recipe stored = *recipe_by_id(db, insert_own_recipe(db, messy));
     EXPECT_EQ(stored.title, "Gâteau du dimanche");
-    EXPECT_EQ(stored.keywords, "gâteau dimanche famille");
+    EXPECT_EQ(stored.keywords, "gâteau, dimanche, famille");
     EXPECT_EQ(stored.ingredients, "200 g farine\n3 œufs");
     EXPECT_EQ(stored.steps, "1. Mélanger.\n2. Cuire.");
     EXPECT_EQ(stored.tips, "Un conseil.\nUne suite.");

@@ -41,11 +41,13 @@ TEST_F(PhotoLookup, ResourceFolderBesideTheExecutableFolderOrTheExecutableFolder
     EXPECT_EQ(resource_dir_for(lone), lone);
 }
 
-TEST_F(PhotoLookup, ExtensionsInOrderThenTheDefaultPicture) {
+TEST_F(PhotoLookup, ExtensionsInOrderAndNeverTheInstalledDefaultPicture) {
     const std::string slug = "tarte_tatin";
     EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), std::nullopt);
+    // The installed default picture shows another dish: a recipe without a photo gets none.
     touch(installed("plat_representatif.png"));
-    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), installed("plat_representatif.png"));
+    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), std::nullopt);
+    EXPECT_EQ(recipe_image_path("Recette", folders_), std::nullopt);
     for (const char* ext : {".jpeg", ".jpg", ".gif", ".png"}) {
         touch(installed(slug + ext));
         EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), installed(slug + ext)) << ext;
@@ -62,8 +64,9 @@ TEST_F(PhotoLookup, FolderBesideTheExecutableHidesTheInstalledOneEntirely) {
     touch(beside / "poulet_basquaise.jpg");
     EXPECT_EQ(recipe_image_path("Poulet basquaise", folders_), beside / "poulet_basquaise.jpg");
     EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), std::nullopt);
+    // A default picture beside the executable is installed too: not the cook's.
     touch(beside / "plat_representatif.png");
-    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), beside / "plat_representatif.png");
+    EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), std::nullopt);
     EXPECT_EQ(resource_path("images_recettes", folders_), beside);
     // The open command never looks beside the executable.
     EXPECT_EQ(photos_dir(folders_), folders_.user_photos_dir);
@@ -77,11 +80,11 @@ TEST_F(PhotoLookup, TheUsersOwnFolderComesFirstThenTheRulesBehindIt) {
     EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), own("tarte_tatin.jpeg"));
     touch(own("tarte_tatin.gif"));
     EXPECT_EQ(recipe_image_path("Tarte Tatin", folders_), own("tarte_tatin.gif"));
-    // A recipe without a photo of the user's gets the installed one, then the defaults: the
-    // user's own default first.
+    // A recipe without a photo of the user's gets the installed one; without either, only the
+    // default picture that the cook put into their own folder.
     touch(installed("mille_feuille.png"));
     EXPECT_EQ(recipe_image_path("Mille-feuille", folders_), installed("mille_feuille.png"));
-    EXPECT_EQ(recipe_image_path("Pain russe", folders_), installed("plat_representatif.png"));
+    EXPECT_EQ(recipe_image_path("Pain russe", folders_), std::nullopt);
     touch(own("plat_representatif.png"));
     EXPECT_EQ(recipe_image_path("Pain russe", folders_), own("plat_representatif.png"));
     EXPECT_EQ(recipe_image_path("Mille-feuille", folders_), installed("mille_feuille.png"));
@@ -129,8 +132,8 @@ TEST(UserPhotosDir, BesideTheStoreInTheDataFolder) {
 }
 
 TEST_F(PhotoLookup, ADroppedPhotoIsFoundAtTheNextCall) {
-    touch(installed("plat_representatif.png"));
-    EXPECT_EQ(recipe_image_path("Crème brûlée", folders_), installed("plat_representatif.png"));
+    touch(own("plat_representatif.png"));
+    EXPECT_EQ(recipe_image_path("Crème brûlée", folders_), own("plat_representatif.png"));
     touch(installed("creme_brulee.jpg"));
     EXPECT_EQ(recipe_image_path("Crème brûlée", folders_), installed("creme_brulee.jpg"));
 }

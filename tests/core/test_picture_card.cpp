@@ -192,12 +192,40 @@ TEST(PictureCard, IllustrationChosenByTitle) {
     }
 }
 
+TEST(PictureCard, IllustrationOfARecipeInvitesTheCookToChooseAPhoto) {
+    // Last, under the titles and above the plate even on the smallest card.
+    for (const auto& [w, h] : {std::pair{1000.0, 700.0}, std::pair{600.0, 400.0}, std::pair{500.0, 300.0}}) {
+        CardInput in = recipe_input("Tarte Tatin");
+        in.canvas_width = w;
+        in.canvas_height = h;
+        const CardLayout card = picture_card_items(in);
+        ASSERT_FALSE(card.photo_mode);
+        const CardItem& line = card.items.back();
+        EXPECT_EQ(line.text, CARD_CHOOSE_PHOTO_TEXT);
+        EXPECT_EQ(line.text,
+                  "Pas encore de photo de ce plat : choisis-en une dans le menu Photos, ou dépose-la ici.");
+        EXPECT_EQ(line.font_size, 11);
+        EXPECT_EQ(line.x1, card.width / 2);
+        const double plate_top = card.height / 2 + 30 - 120;
+        const double subtitle = 75;
+        EXPECT_GT(line.y1 - line.font_size * 0.7, subtitle + 13 * 0.7) << "clear of the subtitle";
+        EXPECT_LT(line.y1 + line.font_size * 0.7, plate_top) << "clear of the plate";
+    }
+    // No recipe, or a photo: no such line.
+    CardInput none;
+    none.canvas_width = 1000;
+    none.canvas_height = 700;
+    for (const CardItem& item : picture_card_items(none).items) EXPECT_NE(item.text, CARD_CHOOSE_PHOTO_TEXT);
+    for (const CardItem& item : picture_card_items(recipe_input("Tarte Tatin", true)).items)
+        EXPECT_NE(item.text, CARD_CHOOSE_PHOTO_TEXT);
+}
+
 TEST(PictureCard, IllustrationModeShapesFollowTheTables) {
     // cx = 500, cy = 380 on a 1000 x 700 canvas.
     const CardLayout croissant = picture_card_items(recipe_input("Croissants au beurre"));
     ASSERT_FALSE(croissant.photo_mode);
     const auto& c = croissant.items;
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 11u);
     EXPECT_EQ(c[1].text, "Croissants au beurre");
     EXPECT_EQ(c[2].text, "France \u2022 Pâtisserie \u2022 image représentative");
     EXPECT_EQ(c[3], (CardItem{.kind = ItemKind::Oval,
@@ -313,7 +341,7 @@ TEST(PictureCard, IllustrationModeShapesFollowTheTables) {
     EXPECT_EQ(s[16].fill, "#365314");
 
     const auto& m = picture_card_items(recipe_input("Sushi maki saumon")).items;
-    ASSERT_EQ(m.size(), 20u);
+    ASSERT_EQ(m.size(), 21u);
     for (int i = 0; i < 4; ++i) {
         const double x = 380 + 80 * i;
         EXPECT_EQ(m[5 + 3 * i], (CardItem{.kind = ItemKind::Oval,

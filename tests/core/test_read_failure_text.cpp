@@ -21,7 +21,7 @@ TEST(ReadFailureText, SaysWhatFailedWhereWhyAndWhatComesNext) {
               "Le fichier des recettes n'a pas pu être lu.\n"
               "\n"
               "Fichier : /home/cook/Orvaleine/Cuivrelle/recettes.sqlite\n"
-              "Cause : la table des recettes est absente ou incomplète (no such table: recipes)\n"
+              "Cause : une table de la base est absente ou incomplète\n"
               "\n"
               "La recherche sera relancée à la prochaine touche.");
 }
@@ -43,34 +43,30 @@ TEST(ReadFailureText, CausesInFrenchFromSqlitesResultCodes) {
         const char* message;
         const char* cause;
     };
+    // The table's French words; SQLite's English never follows them.
     const Case cases[] = {
         {SQLITE_BUSY, "database is locked",
-         "le fichier est verrouillé par un autre programme (database is locked)"},
+         "la base est utilisée par un autre programme (réessaie dans un instant)"},
         {SQLITE_BUSY_SNAPSHOT, "database is locked",
-         "le fichier est verrouillé par un autre programme (database is locked)"},
+         "la base est utilisée par un autre programme (réessaie dans un instant)"},
         {SQLITE_LOCKED, "database table is locked",
-         "le fichier est verrouillé par un autre programme (database table is locked)"},
-        {SQLITE_CORRUPT, "database disk image is malformed",
-         "le fichier est endommagé ou n'est pas une base de recettes (database disk image is malformed)"},
-        {SQLITE_NOTADB, "file is not a database",
-         "le fichier est endommagé ou n'est pas une base de recettes (file is not a database)"},
-        {SQLITE_IOERR_READ, "disk I/O error", "erreur de lecture sur le disque (disk I/O error)"},
-        {SQLITE_CANTOPEN, "unable to open database file",
-         "le fichier ne peut pas être ouvert (unable to open database file)"},
-        {SQLITE_PERM, "access permission denied", "l'accès au fichier est refusé (access permission denied)"},
-        {SQLITE_NOMEM, "out of memory", "mémoire insuffisante (out of memory)"},
-        {SQLITE_FULL, "database or disk is full", "le disque est plein (database or disk is full)"},
+         "la base est utilisée par un autre programme (réessaie dans un instant)"},
+        {SQLITE_CORRUPT, "database disk image is malformed", "le fichier est endommagé"},
+        {SQLITE_NOTADB, "file is not a database", "ce fichier n'est pas un fichier de recettes"},
+        {SQLITE_IOERR_READ, "disk I/O error", "le disque n'a pas pu lire ou écrire les données"},
+        {SQLITE_CANTOPEN, "unable to open database file", "le fichier ne peut pas être ouvert"},
+        {SQLITE_NOMEM, "out of memory", "la mémoire manque"},
+        {SQLITE_FULL, "database or disk is full", "le disque est plein"},
         {SQLITE_SCHEMA, "database schema has changed",
-         "la structure du fichier a changé pendant la lecture (database schema has changed)"},
-        {SQLITE_ERROR, "no such column: shopping",
-         "la table des recettes est absente ou incomplète (no such column: shopping)"},
-        {SQLITE_ERROR, "near \"x\": syntax error", "erreur de la base de données (near \"x\": syntax error)"},
+         "la structure de la base a changé pendant l'opération (réessaie)"},
+        {SQLITE_ERROR, "no such column: shopping", "une table de la base est absente ou incomplète"},
+        {SQLITE_ERROR, "near \"x\": syntax error", "erreur inattendue de la base de données (code 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(read_failure_cause(SQLite::Exception(c.message, c.code)), c.cause);
     }
-    EXPECT_EQ(read_failure_cause(std::bad_alloc()), "mémoire insuffisante");
+    EXPECT_EQ(read_failure_cause(std::bad_alloc()), "la mémoire manque");
     EXPECT_EQ(read_failure_cause(std::runtime_error("boom")), "erreur inattendue (boom)");
 }
 
@@ -83,10 +79,7 @@ TEST(ReadFailureText, AFileThatIsNotADatabase) {
         db.exec("SELECT * FROM recipes");
         ADD_FAILURE() << "the read did not fail";
     } catch (const SQLite::Exception& e) {
-        EXPECT_EQ(
-            read_failure_cause(e).rfind("le fichier est endommagé ou n'est pas une base de recettes (", 0),
-            0U)
-            << read_failure_cause(e);
+        EXPECT_EQ(read_failure_cause(e), "ce fichier n'est pas un fichier de recettes");
     }
     std::filesystem::remove_all(dir);
 }

@@ -375,7 +375,7 @@ TEST(RecipeStore, FoldersAndFilesThatCannotBeWrittenGiveTheirCauseInFrench) {
             ADD_FAILURE() << "the store opened in a read-only folder";
         } catch (const StoreError& e) {
             EXPECT_EQ(std::string(e.what()), start + appdata.db_file().string() +
-                                                 " : vous n'avez pas la permission d'écrire à cet endroit");
+                                                 " : tu n'as pas la permission d'écrire à cet endroit");
         }
         std::filesystem::permissions(appdata.data_dir(), std::filesystem::perms::owner_all);
     }
@@ -390,7 +390,7 @@ TEST(RecipeStore, FoldersAndFilesThatCannotBeWrittenGiveTheirCauseInFrench) {
         } catch (const StoreError& e) {
             EXPECT_EQ(std::string(e.what()),
                       start + appdata.db_file().string() +
-                          " : le dossier de données ne peut pas être créé, vous n'avez pas "
+                          " : le dossier de données ne peut pas être créé, tu n'as pas "
                           "la permission d'écrire à cet endroit");
         }
         std::filesystem::permissions(appdata.root(), std::filesystem::perms::owner_all);

@@ -149,23 +149,25 @@ TEST_P(ScaleByFactors, Scales) {
 const FactorCase FACTOR_CASES[] = {
     // Counts without a listed unit, and the agreement of the counted word (plural from 2).
     {"count", "2 oignons", "1 oignon", "3 oignons", "4 oignons", "6 oignons"},
-    {"count_of_one", "1 oignon", "½ oignon", "2 oignons", "2 oignons", "3 oignons"},
-    {"count_with_elision", "3 gousses d'ail", "2 gousses d'ail", "5 gousses d'ail", "6 gousses d'ail",
+    // A whole count well above the amount says it is small: 1,5 onions are 2 small ones.
+    {"count_of_one", "1 oignon", "½ oignon", "2 petits oignons", "2 oignons", "3 oignons"},
+    {"count_with_elision", "3 gousses d'ail", "2 petites gousses d'ail", "5 gousses d'ail", "6 gousses d'ail",
      "9 gousses d'ail"},
     {"bunch", "1 botte persil", "½ botte persil", "2 bottes persil", "2 bottes persil", "3 bottes persil"},
     {"leaves", "4 feuilles de laitue", "2 feuilles de laitue", "6 feuilles de laitue", "8 feuilles de laitue",
      "12 feuilles de laitue"},
     {"plural_in_x", "1 poireau\n1 chou\n1 bocal", "½ poireau\n½ chou\n1 bocal",
-     "2 poireaux\n2 choux\n2 bocaux", "2 poireaux\n2 choux\n2 bocaux", "3 poireaux\n3 choux\n3 bocaux"},
+     "2 petits poireaux\n2 petits choux\n2 bocaux", "2 poireaux\n2 choux\n2 bocaux",
+     "3 poireaux\n3 choux\n3 bocaux"},
     {"singular_from_x", "4 poireaux\n2 bocaux\n4 noix", "2 poireaux\n1 bocal\n2 noix",
      "6 poireaux\n3 bocaux\n6 noix", "8 poireaux\n4 bocaux\n8 noix", "12 poireaux\n6 bocaux\n12 noix"},
     {"same_in_both", "2 os à moelle\n2 radis", "1 os à moelle\n1 radis", "3 os à moelle\n3 radis",
      "4 os à moelle\n4 radis", "6 os à moelle\n6 radis"},
-    {"capitals", "1 OIGNON", "½ OIGNON", "2 OIGNONS", "2 OIGNONS", "3 OIGNONS"},
+    {"capitals", "1 OIGNON", "½ OIGNON", "2 PETITS OIGNONS", "2 OIGNONS", "3 OIGNONS"},
     {"adjective_before", "1 petite botte coriandre", "½ petite botte coriandre", "2 petites bottes coriandre",
      "2 petites bottes coriandre", "3 petites bottes coriandre"},
     {"adjectives_after", "1 poivron rouge grillé et pelé", "½ poivron rouge grillé et pelé",
-     "2 poivrons rouges grillés et pelés", "2 poivrons rouges grillés et pelés",
+     "2 petits poivrons rouges grillés et pelés", "2 poivrons rouges grillés et pelés",
      "3 poivrons rouges grillés et pelés"},
     {"bouquet_garni", "1 bouquet garni", "½ bouquet garni", "2 bouquets garnis", "2 bouquets garnis",
      "3 bouquets garnis"},
@@ -188,8 +190,8 @@ const FactorCase FACTOR_CASES[] = {
     {"slash_fraction", "1/2 botte persil", "¼ botte persil", "1 botte persil", "1 botte persil",
      "2 bottes persil"},
     {"vulgar_fractions", "½ citron\n¾ l lait\n¼ c. à café sel", "¼ citron\n38 cl lait\n¼ c. à café sel",
-     "1 citron\n1,15 l lait\n½ c. à café sel", "1 citron\n1,5 l lait\n½ c. à café sel",
-     "2 citrons\n2,25 l lait\n¾ c. à café sel"},
+     "1 petit citron\n1,15 l lait\n½ c. à café sel", "1 citron\n1,5 l lait\n½ c. à café sel",
+     "2 petits citrons\n2,25 l lait\n¾ c. à café sel"},
     {"mixed_numbers", "1 ½ c. à café sel\n1 1/2 kg farine", "¾ c. à café sel\n750 g farine",
      "2,5 c. à café sel\n2,25 kg farine", "3 c. à café sel\n3 kg farine", "4,5 c. à café sel\n4,5 kg farine"},
     // Ranges: both ends, and the word agrees with the upper one.
@@ -249,10 +251,11 @@ INSTANTIATE_TEST_SUITE_P(ScaleIngredients, ScaleByFactors, ::testing::ValuesIn(F
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScaleIngredients, NeverShowsNone) {
-    // Tiny factors still leave something to weigh or count, and never a zero.
+    // Tiny factors still leave something to weigh or count, and never a zero; less than half a pinch
+    // cannot be taken.
     EXPECT_EQ(
         scale_ingredients_text("1 pincée sel\n1 citron\n250 g farine\n1 c. à café sel\n1 kg pommes", 0.001),
-        "1 pincée sel\n¼ citron\n1 pincée farine\nune pointe de sel\n1 g pommes");
+        "une pointe de sel\n¼ citron\n1 pincée farine\nune pointe de sel\n1 g pommes");
     EXPECT_EQ(scale_ingredients_text("5 mg vanille", 0.01), "1 mg vanille");
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recipes/collection.h"
@@ -123,6 +125,96 @@ TEST(ScalingCollection, NoUnscaledNumberIsLeftInsideAnItem) {
     EXPECT_GT(checked, 0);
 }
 
+// The leading amount of an item, in the unit it is compared in: grams, millilitres, teaspoons, pinches
+// or the things counted. None for an item without an amount.
+struct LeadingAmount {
+    std::string dimension;
+    double value = 0;
+};
+
+std::optional<LeadingAmount> leading_amount(std::string item) {
+    // "Pâte : 250 g farine": the label goes.
+    if (const std::size_t colon = item.find(" : "); colon != std::string::npos && colon < 40)
+        item = item.substr(colon + 3);
+    double value = 0;
+    std::size_t end = 0;
+    for (const auto& [glyph, v] : {std::pair{"½", 0.5}, std::pair{"¼", 0.25}, std::pair{"¾", 0.75}}) {
+        if (item.starts_with(glyph)) {
+            value = v;
+            end = std::string(glyph).size();
+        }
+    }
+    if (end == 0) {
+        while (end < item.size() && ((item[end] >= '0' && item[end] <= '9') || item[end] == ',')) ++end;
+        if (end == 0 || item[end - 1] == ',') return std::nullopt;
+        value = read_number(item.substr(0, end));
+    }
+    if (end >= item.size() || item[end] != ' ') return std::nullopt;
+    std::string rest = item.substr(end + 1);
+    for (const std::string article : {"de ", "d'"}) {
+        if (rest.starts_with(article)) rest = rest.substr(article.size());
+    }
+    const struct {
+        const char* unit;
+        const char* dimension;
+        double scale;
+    } units[] = {{"kg ", "g", 1000},
+                 {"g ", "g", 1},
+                 {"mg ", "g", 0.001},
+                 {"L ", "ml", 1000},
+                 {"l ", "ml", 1000},
+                 {"cl ", "ml", 10},
+                 {"dl ", "ml", 100},
+                 {"ml ", "ml", 1},
+                 {"c. à soupe ", "c. à café", 3},
+                 {"c. à café ", "c. à café", 1},
+                 {"pincée", "pincée", 1},
+                 {"dose", "pincée", 1}};
+    for (const auto& u : units) {
+        if (rest.starts_with(u.unit)) return LeadingAmount{u.dimension, value * u.scale};
+    }
+    return LeadingAmount{"compté", value};
+}
+
+// At one person, every amount a cook can measure lies between half and twice the exact amount: the
+// quarters are there where they are meant, and what cannot be measured says so ("une pointe de").
+// A yolk or a white, a pastry bought whole, a whole spice (a clove) and what does not grow with the
+// batch are whole by rule; a quarter is the smallest piece of a thing cut.
+TEST(ScalingCollection, AtOnePersonNothingIsMoreThanTwiceOrLessThanHalfTheExactAmount) {
+    int compared = 0;
+    for (const Recipe& r : RECIPES) {
+        if (r.target_unit != "personnes" && r.target_unit != "parts") continue;
+        const double factor = 1 / r.base_amount;
+        const std::vector<std::string> base = items(r.ingredients);
+        const std::vector<std::string> scaled = items(scale_ingredients_text(r.ingredients, factor));
+        ASSERT_EQ(base.size(), scaled.size()) << r.title;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            SCOPED_TRACE(r.title + ": " + base[i] + " -> " + scaled[i]);
+            const auto written = leading_amount(base[i]);
+            if (!written) continue;
+            EXPECT_EQ(scaled[i].find(" 0 "), std::string::npos);
+            const bool unmeasurable = scaled[i].find("une pointe") != std::string::npos ||
+                                      scaled[i].find("quelques gouttes") != std::string::npos ||
+                                      (written->dimension == "g" && written->value * factor < 1);
+            const bool whole_by_rule = base[i] == scaled[i] || base[i].find("jaune") != std::string::npos ||
+                                       base[i].find("blanc") != std::string::npos ||
+                                       base[i].find("pâte") != std::string::npos ||
+                                       base[i].find("clou") != std::string::npos;
+            if (unmeasurable || whole_by_rule) continue;
+            const auto shown = leading_amount(scaled[i]);
+            ASSERT_TRUE(shown.has_value());
+            // Spoons brought to grams or centilitres, a turkey weighed: another measure, checked above.
+            if (shown->dimension != written->dimension) continue;
+            const double exact = written->value * factor;
+            if (shown->dimension == "compté" && shown->value == 0.25 && exact < 0.25) continue;
+            EXPECT_LE(shown->value, 2 * exact + 1e-9) << "more than twice the exact " << exact;
+            EXPECT_GE(shown->value, exact / 2 - 1e-9) << "less than half the exact " << exact;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
 // Île flottante's sugar is one line shared by three steps (100 g, 50 g and 100 g): scaled, the shares
 // still add up to the line, give or take the gram each share is rounded to.
 TEST(ScalingCollection, TheMethodSharesAddUpWithTheirIngredient) {
@@ -170,8 +262,8 @@ TEST(ScalingCollection, TheSheetsOfTheFirstRecipesTried) {
     const Recipe& poulet = find("Poulet basquaise");
     EXPECT_EQ(
         scale_ingredients_text(poulet.ingredients, 0.25),
-        "¼ poulet de 1,5 kg (2 morceaux)\n½ poivron rouge\n½ poivron vert\n1 tomate bien mûre\n½ oignon\n"
-        "1 gousse d'ail\n¼ c. à café piment d'Espelette\n2,5 c. à café huile d'olive\nSel, poivre");
+        "¼ de poulet de 1,5 kg (2 morceaux)\n½ poivron rouge\n½ poivron vert\n1 tomate bien mûre\n½ oignon\n"
+        "1 petite gousse d'ail\n¼ c. à café piment d'Espelette\n2,5 c. à café huile d'olive\nSel, poivre");
 
     const Recipe& bearnaise = find("Sauce béarnaise");
     EXPECT_EQ(

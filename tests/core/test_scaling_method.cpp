@@ -98,27 +98,33 @@ TEST(ScaledMethodSheet, TheQuicheForTwelve) {
     const std::string method = method_sheet_text(quiche, scaling);
     EXPECT_EQ(method.substr(0, method.find("\n1. ")),
               "Méthode détaillée - Quiche lorraine\n\n"
-              "Méthode pour 12 parts (recette de base : 6)\n"
+              "Méthode pour 12 personnes (recette de base : 6)\n"
               "Moule proposé : 2 moules de 24 cm (recette de base : 1 moule de 24 cm)\n"
-              "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson d'un plus grand moule.");
+              "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson de 2 moules au four "
+              "ensemble.");
     EXPECT_NE(method.find("en foncer 2 moules de 24 cm et la piquer"), std::string::npos) << method;
     EXPECT_EQ(method_sheet_text(quiche, std::nullopt), method_sheet_text(quiche));
 
     const std::string sheet = recipe_sheet_text(quiche, scaling);
-    EXPECT_NE(sheet.find("\nQuantité : Pour 6 personnes • moule proposé : 2 moules de 24 cm\n"),
-              std::string::npos);
-    EXPECT_NE(
-        sheet.find("\nQuantités recalculées pour 12 parts (recette de base : 6 parts)\n"
-                   "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson d'un plus grand "
-                   "moule.\n400 g farine\n"),
-        std::string::npos)
+    // The servings line says the wanted amount, the base one and the mould.
+    EXPECT_NE(sheet.find("\nQuantité : Pour 12 personnes (recette de base : 6 personnes) • moule proposé : 2 "
+                         "moules de 24 cm\n"),
+              std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find(
+                  "\nQuantités recalculées pour 12 parts (recette de base : 6 parts)\n"
+                  "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson de 2 moules au four "
+                  "ensemble.\n400 g farine\n"),
+              std::string::npos)
         << sheet;
 
     // The PDF and the printing hold the same lines.
     const std::string exported = build_export_text(quiche, scaling);
-    EXPECT_NE(exported.find("\nQuantité : Pour 6 personnes • moule proposé : 2 moules de 24 cm\n"),
-              std::string::npos);
-    EXPECT_NE(exported.find("\nMÉTHODE\nMéthode pour 12 parts (recette de base : 6)\nMoule proposé : "),
+    EXPECT_NE(
+        exported.find("\nQuantité : Pour 12 personnes (recette de base : 6 personnes) • moule proposé : "
+                      "2 moules de 24 cm\n"),
+        std::string::npos);
+    EXPECT_NE(exported.find("\nMÉTHODE\nMéthode pour 12 personnes (recette de base : 6)\nMoule proposé : "),
               std::string::npos);
     EXPECT_NE(exported.find("en foncer 2 moules de 24 cm"), std::string::npos);
 }
@@ -137,14 +143,179 @@ TEST(ScaledMethodSheet, TheMethodLineSaysTheBase) {
     const auto one = quantity_scaling(poulet, "1");
     ASSERT_TRUE(one.has_value());
     EXPECT_EQ(method_line(poulet, *one), "Méthode pour 1 personne (recette de base : 4)");
+    // The servings' own counted word: a crème brûlée is made in ramequins.
+    const Recipe& creme = collection_recipe("Crème brûlée");
+    EXPECT_EQ(method_line(creme, QuantityScaling{12, 6, 2}),
+              "Méthode pour 12 ramequins (recette de base : 6)");
 }
 
 TEST(ScaledMethodSheet, AHalfTarteTatinTakesASmallerMould) {
     const Recipe& tatin = collection_recipe("Tarte Tatin");
     const auto scaling = quantity_scaling(tatin, "4");
     ASSERT_TRUE(scaling.has_value());
-    EXPECT_NE(recipe_sheet_text(tatin, scaling).find("moule proposé : 1 moule de 18 cm\n"),
+    // The mould the servings name becomes the proposed one, and the note says it is smaller.
+    const std::string sheet = recipe_sheet_text(tatin, scaling);
+    EXPECT_NE(
+        sheet.find("\nQuantité : Pour 4 parts • 1 moule de 18 cm (recette de base : 8 parts • 1 moule de "
+                   "26 cm)\n"),
+        std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("\nTemps de cuisson : ceux de la recette de base ; surveiller la cuisson d'un plus "
+                         "petit moule.\n"),
               std::string::npos);
+}
+
+// The "Quantité :" line at a scaling: the wanted amount first, what the servings count and measure
+// following it (a size per piece, a pan and the turns stay), the base in brackets, and the mould.
+TEST(ScaledServings, TheQuantityLineSaysTheWantedAndTheBaseAmount) {
+    const struct {
+        const char* title;
+        double factor;
+        const char* line;
+    } cases[] = {
+        {"Dinde aux marrons", 1.5,
+         "Pour 12 personnes • 1 dinde de 6 kg (recette de base : 8 personnes • 1 dinde de 4 kg)"},
+        {"Sauce béarnaise", 1.5,
+         "Pour 750 ml de sauce • 12 à 15 personnes (recette de base : 500 ml de sauce • 8 à 10 personnes)"},
+        {"Croissants au beurre", 0.5,
+         "Pour 6 croissants • environ 80 g par pièce avant cuisson (recette de base : 12 croissants)"},
+        {"Poulet basquaise", 0.25, "Pour 1 personne (recette de base : 4 personnes)"},
+        {"Quiche lorraine", 2,
+         "Pour 12 personnes (recette de base : 6 personnes) • moule proposé : 2 moules de 24 cm"},
+        {"Tarte Tatin", 0.5,
+         "Pour 4 parts • 1 moule de 18 cm (recette de base : 8 parts • 1 moule de 26 cm)"},
+        {"Pizza napolitaine", 2,
+         "Pour 8 pizzas de 250 g environ (recette de base : 4 pizzas de 250 g environ)"},
+        {"Pain de campagne", 1.5,
+         "Pour 2 pains • 750 g de farine • environ 1,2 kg fini (recette de base : 1 gros pain • 500 g de "
+         "farine • environ 800 g fini)"},
+        {"Pain de campagne", 2,
+         "Pour 2 gros pains • 1 kg de farine • environ 1,6 kg fini (recette de base : 1 gros pain • 500 g de "
+         "farine • environ 800 g fini)"},
+        {"Caramel à sec", 2,
+         "Base pour 400 g de sucre • option sauce : environ 600 ml (recette de base : 200 g de sucre • "
+         "option "
+         "sauce : environ 300 ml)"},
+        {"Pâte feuilletée classique", 2,
+         "Pour 2 kg de pâte • 6 tours simples (recette de base : 1 kg de pâte)"},
+        {"Crêpes sucrées", 2, "Pour 40 crêpes • poêle de 24 cm (recette de base : 20 crêpes)"},
+        {"Mille-feuille", 0.5,
+         "Pour 4 parts • 1 plaque de 22 x 14 cm (recette de base : 8 parts • 1 plaque de 30 x 20 cm)"},
+        {"Moussaka grecque", 1.5,
+         "Pour 9 personnes • 2 plats de 30 x 20 cm (recette de base : 6 personnes • 1 plat de 30 x 20 cm)"},
+        {"Moussaka grecque", 1.2,
+         "Pour 7,2 personnes • 1 plat de 30 x 20 cm (recette de base : 6 personnes)"},
+        {"Sushi maki saumon", 0.5,
+         "Pour 2 personnes • environ 16 makis (recette de base : 4 personnes • environ 32 makis)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " x " + std::to_string(c.factor));
+        const Recipe& r = collection_recipe(c.title);
+        const QuantityScaling scaling{r.base_amount * c.factor, r.base_amount, c.factor};
+        EXPECT_EQ(scaled_quantity_line(r, scaling), c.line);
+        EXPECT_NE(recipe_sheet_text(r, scaling).find(std::string("\nQuantité : ") + c.line + "\n"),
+                  std::string::npos);
+    }
+    // Without a scaling, the stored servings.
+    const Recipe& dinde = collection_recipe("Dinde aux marrons");
+    EXPECT_EQ(scaled_quantity_line(dinde, std::nullopt), dinde.servings);
+    Recipe blank = dinde;
+    blank.servings.clear();
+    EXPECT_EQ(scaled_quantity_line(blank, QuantityScaling{12, 8, 1.5}), "");
+}
+
+TEST(MouldProposal, TheNoteSaysWhichWayTheTimesGo) {
+    const NamedMould mould{"moule", 24};
+    EXPECT_EQ(times_note(mould, 2),
+              "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson de 2 moules au four "
+              "ensemble.");
+    EXPECT_EQ(times_note(NamedMould{"cercle", 22}, 3), TIMES_NOTE);  // two of 26 cm
+    EXPECT_EQ(times_note(mould, 1.5), TIMES_NOTE);                   // one of 30 cm
+    EXPECT_EQ(times_note(mould, 0.5),
+              "Temps de cuisson : ceux de la recette de base ; surveiller la cuisson d'un plus petit moule.");
+    EXPECT_EQ(times_note(mould, 1.05), "Temps de cuisson : ceux de la recette de base.");
+}
+
+// The pieces made, the trays they are laid on and the sheet they are cut from follow the batch.
+TEST(ScaleMethod, TheTraysAndTheRolledSheetFollowThePieces) {
+    const struct {
+        const char* steps;
+        double factor;
+        const char* scaled;
+    } cases[] = {
+        {"Pocher 12 éclairs sur une plaque.", 2, "Pocher 24 éclairs sur 2 plaques."},
+        {"Pocher 12 éclairs sur une plaque couverte de papier.", 3,
+         "Pocher 36 éclairs sur 3 plaques couvertes de papier."},
+        {"Pocher 12 éclairs sur une plaque.", 1.2, "Pocher 14 éclairs sur une plaque."},  // a fifth fuller
+        {"Chemiser deux plaques de papier cuisson.", 1.5, "Chemiser 3 plaques de papier cuisson."},
+        {"Chemiser deux plaques beurrées.", 0.5, "Chemiser une plaque beurrée."},
+        {"Cuire sous une plaque pour l'empêcher de gonfler.", 2,
+         "Cuire sous une plaque pour l'empêcher de gonfler."},
+        {"Étaler en un rectangle d'environ 25 x 95 cm sur 4 mm.", 0.5,
+         "Étaler en un rectangle d'environ 25 x 48 cm sur 4 mm."},
+        {"Étaler en un rectangle de 95 x 25 cm.", 2, "Étaler en un rectangle de 190 x 25 cm."},
+        {"Aplatir le beurre en un carré de 15 cm.", 0.5, "Aplatir le beurre en un carré de 11 cm."},
+        {"Aplatir le beurre en un carré de 1 cm d'épaisseur.", 2,
+         "Aplatir le beurre en un carré de 1 cm d'épaisseur."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        EXPECT_EQ(scale_method_text(c.steps, c.factor, 12), c.scaled);
+    }
+    // A recipe that makes no counted pieces keeps its trays and its sheet.
+    EXPECT_EQ(scale_method_text("Étaler un carré de 22 cm sur une plaque.", 2),
+              "Étaler un carré de 22 cm sur une plaque.");
+}
+
+TEST(ScaledMethodSheet, TheMethodNamesTheEggsItTakes) {
+    const Recipe& dinde = collection_recipe("Dinde aux marrons");
+    const std::string more = method_sheet_text(dinde, QuantityScaling{12, 8, 1.5});
+    EXPECT_NE(more.find("les échalotes hachées, les œufs, le cognac et 300 g de marrons"), std::string::npos)
+        << more;
+    // The gilding's egg stays one.
+    const Recipe& croissants = collection_recipe("Croissants au beurre");
+    EXPECT_NE(method_sheet_text(croissants, QuantityScaling{24, 12, 2}).find("6. Dorer à l'œuf"),
+              std::string::npos);
+}
+
+// For one person the method speaks of the one onion and the one tomato the list now holds; the two
+// half peppers of two lines stay "les poivrons", and a pronoun further on keeps its noun plural.
+TEST(ScaledMethodSheet, ThePouletBasquaiseForOne) {
+    const Recipe& poulet = collection_recipe("Poulet basquaise");
+    const auto one = quantity_scaling(poulet, "1");
+    ASSERT_TRUE(one.has_value());
+    const std::string method = method_sheet_text(poulet, one);
+    EXPECT_NE(
+        method.find("2. Faire revenir dans la même cocotte l'oignon émincé et les poivrons en lanières"),
+        std::string::npos)
+        << method;
+    EXPECT_NE(method.find("3. Ajouter l'ail haché, la tomate pelée et concassée et le piment"),
+              std::string::npos);
+    EXPECT_EQ(with_method_articles("Rincer les citrons confits, les couper en quartiers.",
+                                   "2 citrons confits", 0.25),
+              "Rincer les citrons confits, les couper en quartiers.");
+    EXPECT_EQ(with_method_articles("Émincer les oignons.", "2 oignons", 2), "Émincer les oignons.");
+    EXPECT_EQ(with_method_articles("Émincer les échalotes ciselées.", "3 échalotes", 0.25),
+              "Émincer l'échalote ciselée.");
+}
+
+TEST(ScaledMethodSheet, TheCroissantsForSix) {
+    const Recipe& croissants = collection_recipe("Croissants au beurre");
+    const auto six = quantity_scaling(croissants, "6");
+    ASSERT_TRUE(six.has_value());
+    const std::string method = method_sheet_text(croissants, six);
+    for (const char* step : {"\nMéthode pour 6 croissants (recette de base : 12)\n",
+                             "2. Aplatir le beurre de tourage en un carré de 11 cm entre",
+                             "3. Étaler la détrempe en carré de 16 cm,",
+                             "en un rectangle d'environ 25 x 48 cm sur 4 mm d'épaisseur",
+                             "5. Découper 6 triangles d'environ 15 cm de base sur 25 cm de haut",
+                             "les poser sur une plaque, pointe dessous", "6. Dorer à l'œuf"}) {
+        EXPECT_NE(method.find(step), std::string::npos) << step << "\n" << method;
+    }
+    const std::string exported = build_export_text(croissants, six);
+    EXPECT_NE(exported.find("\nMÉTHODE\nMéthode pour 6 croissants (recette de base : 12)\n1. "),
+              std::string::npos);
+    EXPECT_NE(exported.find("25 x 48 cm"), std::string::npos);
 }
 
 TEST(ScaleByWhatYouHave, OneLineAndTheAmountHeldGiveTheFactor) {

@@ -2,23 +2,43 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "recipes/collection.h"
 #include "recipes/recipe_db.h"
+#include "support/scoped_env.h"
 #include "support/temp_appdata.h"
 
 namespace cuivrelle {
 namespace {
 
-class Search : public ::testing::Test {
+// The ranking over the built-in rows as stored (keys 1 to 116, read by one connection), and over the
+// same rows with their keys spread out in their order, read by a pool of 1, 2 and 6 threads: every
+// test gives the same results either way.
+class Search : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
         appdata_ = new testing::TempAppData();
-        db_ = new RecipeDB();
+        stored_ = new RecipeDB();
+        spread_appdata_ = new testing::TempAppData();
+        spread_ = new RecipeDB();
+        spread_->statement("UPDATE recipes SET id = id * 1000").exec();
     }
     static void TearDownTestSuite() {
-        delete db_;
+        delete spread_;
+        delete spread_appdata_;
+        delete stored_;
         delete appdata_;
+    }
+    void SetUp() override {
+        if (GetParam() == 0) {
+            db_ = stored_;
+            return;
+        }
+        threads_value_ = std::to_string(GetParam());
+        threads_.emplace("CUIVRELLE_SEARCH_THREADS", threads_value_.c_str());
+        db_ = spread_;
     }
 
     static std::vector<std::string> titles(const std::vector<Recipe>& rows) {
@@ -28,13 +48,26 @@ protected:
     }
 
     static testing::TempAppData* appdata_;
-    static RecipeDB* db_;
+    static testing::TempAppData* spread_appdata_;
+    static RecipeDB* stored_;
+    static RecipeDB* spread_;
+    RecipeDB* db_ = nullptr;
+    std::string threads_value_;
+    std::optional<testing::ScopedEnv> threads_;
 };
 
 testing::TempAppData* Search::appdata_ = nullptr;
-RecipeDB* Search::db_ = nullptr;
+testing::TempAppData* Search::spread_appdata_ = nullptr;
+RecipeDB* Search::stored_ = nullptr;
+RecipeDB* Search::spread_ = nullptr;
 
-TEST_F(Search, ScoresOnTheModelRecord) {
+INSTANTIATE_TEST_SUITE_P(Keys, Search, ::testing::Values(0, 1, 2, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("AsStored")
+                                                    : "SpreadPoolOf" + std::to_string(info.param);
+                         });
+
+TEST_P(Search, ScoresOnTheModelRecord) {
     const Recipe& pain = RECIPES.front();
     struct Case {
         const char* query;
@@ -55,7 +88,7 @@ TEST_F(Search, ScoresOnTheModelRecord) {
     EXPECT_TRUE(db_->search("PAIN D\u2019ÉPICES").empty());
 }
 
-TEST_F(Search, ExactTitlesComeFirst) {
+TEST_P(Search, ExactTitlesComeFirst) {
     for (const char* query : {"Pot-au-feu", "pot au feu"}) {
         const auto rows = db_->search(query);
         ASSERT_FALSE(rows.empty());
@@ -65,7 +98,7 @@ TEST_F(Search, ExactTitlesComeFirst) {
     EXPECT_EQ(db_->search("creme brulee").front().title, "Crème brûlée");
 }
 
-TEST_F(Search, WelcomeExamplesFindTheirRecipeFirst) {
+TEST_P(Search, WelcomeExamplesFindTheirRecipeFirst) {
     const std::pair<const char*, const char*> cases[] = {
         {"Poulet basquaise", "Poulet basquaise"},
         {"Crème pâtissière", "Crème pâtissière"},
@@ -81,7 +114,7 @@ TEST_F(Search, WelcomeExamplesFindTheirRecipeFirst) {
     }
 }
 
-TEST_F(Search, OeufFindsTheBoeufTitles) {
+TEST_P(Search, OeufFindsTheBoeufTitles) {
     for (const char* query : {"oeuf", "œuf", "Œuf"}) {
         const auto found = titles(db_->search(query));
         for (const char* title : {"Bœuf bourguignon", "Tacos mexicains au bœuf", "Œufs mimosa"}) {
@@ -90,7 +123,7 @@ TEST_F(Search, OeufFindsTheBoeufTitles) {
     }
 }
 
-TEST_F(Search, EmptyQueryWithFiltersOrdersByCountryFamilyTitleAndId) {
+TEST_P(Search, EmptyQueryWithFiltersOrdersByCountryFamilyTitleAndId) {
     EXPECT_EQ(titles(db_->search("", "France", "Technique")),
               (std::vector<std::string>{"Sauce andalouse", "Appareil citron", "Béchamel", "Caramel à sec",
                                         "Ganache chocolat", "Mayonnaise maison", "Meringue française",
@@ -107,7 +140,7 @@ TEST_F(Search, EmptyQueryWithFiltersOrdersByCountryFamilyTitleAndId) {
     }
 }
 
-TEST_F(Search, CountryFilterOnFoldedSubstrings) {
+TEST_P(Search, CountryFilterOnFoldedSubstrings) {
     const std::pair<const char*, std::size_t> cases[] = {
         {"France", 71},    {"Maroc", 3},      {"Inde", 7},   {"Russie", 2}, {"Maghreb", 2}, {"france", 71},
         {"Etats Unis", 2}, {"États-Unis", 2}, {"Tous", 116}, {"", 116},     {"'", 116},     {"Atlantide", 0},
@@ -117,14 +150,14 @@ TEST_F(Search, CountryFilterOnFoldedSubstrings) {
     }
 }
 
-TEST_F(Search, FamilyFilterIsExact) {
+TEST_P(Search, FamilyFilterIsExact) {
     EXPECT_EQ(db_->search("", "Tous", "Pâtisserie").size(), 32u);
     EXPECT_EQ(db_->search("", "Tous", "patisserie").size(), 0u);
     EXPECT_EQ(db_->search("", "Tous", "Toutes").size(), 116u);
     EXPECT_EQ(db_->search("", "Tous", "").size(), 116u);
 }
 
-TEST_F(Search, TitlesSortByCodePoint) {
+TEST_P(Search, TitlesSortByCodePoint) {
     const auto found = titles(db_->search("", "France", "Pâtisserie"));
     const auto at = [&](const char* title) {
         return std::find(found.begin(), found.end(), title) - found.begin();
@@ -136,7 +169,7 @@ TEST_F(Search, TitlesSortByCodePoint) {
     EXPECT_EQ(cuisine.back(), "Œufs mimosa");
 }
 
-TEST_F(Search, WordsMatchInsideLongerWordsAndAcrossTexts) {
+TEST_P(Search, WordsMatchInsideLongerWordsAndAcrossTexts) {
     EXPECT_FALSE(db_->search("pains").empty());
     // Different words may be found in different texts: title and ingredients here.
     const auto found = titles(db_->search("bourguignon lardons"));
@@ -144,7 +177,7 @@ TEST_F(Search, WordsMatchInsideLongerWordsAndAcrossTexts) {
     EXPECT_EQ(found.front(), "Bœuf bourguignon");
 }
 
-TEST_F(Search, ForeignRowsAndBadValuesAreSearched) {
+TEST_P(Search, ForeignRowsAndBadValuesAreSearched) {
     testing::TempAppData appdata;
     RecipeDB db;
     // A statement runs one SQL statement only: one each.
@@ -165,7 +198,7 @@ TEST_F(Search, ForeignRowsAndBadValuesAreSearched) {
     EXPECT_NE(std::find(luc.begin(), luc.end(), "Luc\uFFFD"), luc.end());
 }
 
-TEST_F(Search, HostileQueriesGiveAResult) {
+TEST_P(Search, HostileQueriesGiveAResult) {
     const std::string long_query(100000, 'a');
     EXPECT_TRUE(db_->search(long_query).empty());
     EXPECT_NO_THROW(db_->search(std::string("\x01\x02\x7f\n\t", 5)));

@@ -227,8 +227,8 @@ TEST_F(SearchDifferential, EveryQueryAndFilterGivesTheReferenceOrderScoresAndRec
     const std::vector<std::string> countries = {"Tous", "", "France", "Etats Unis", "Maroc", "'", "\xC3"};
     const std::vector<std::string> categories = {"Toutes", "", "Pâtisserie", "patisserie", "Cuisine", "123"};
     std::size_t compared = 0;
-    // The table read by the store's connection alone, then by three connections at once.
-    for (const char* connections : {"1", "3"}) {
+    // The table read by the store's connection alone, then by a pool of 2, 3 and 6 threads.
+    for (const char* connections : {"1", "2", "3", "6"}) {
         const testing::ScopedEnv readers("CUIVRELLE_SEARCH_THREADS", connections);
         for (const std::string& query : queries) {
             for (const std::string& country : countries) {

@@ -188,5 +188,67 @@ TEST(SearchInParts, ChangesOfTheStoresConnectionAreFoundByTheNextSearch) {
     EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>{"Kouglof aux raisins"});
 }
 
+// Another program (another connection) changes the table between two searches: the next search of
+// the pool, whose threads and page buffers were kept from the first, finds the table as it is now.
+TEST(SearchInParts, ChangesOfAnotherProgramBetweenTwoSearchesAreFoundByThePool) {
+    for (const int threads : {1, 2, 6}) {
+        SCOPED_TRACE(std::to_string(threads) + " thread(s)");
+        const testing::TempAppData appdata;
+        RecipeDB db;
+        add_copies(db, 6000, [](int n) { return 1000 + n; });
+        const SearchThreads pool(threads);
+        const auto titles_found = [&](const std::string& query) {
+            std::vector<std::string> titles;
+            for (const ResultRow& row : db.search_rows(query)) titles.push_back(row.title);
+            std::sort(titles.begin(), titles.end());
+            return titles;
+        };
+        ASSERT_TRUE(titles_found("kouglof").empty());  // the first search fills every page buffer
+        const std::vector<ResultRow> before = db.search_rows("pain");
+
+        SQLite::Database other(appdata.db_file().string(), SQLite::OPEN_READWRITE);
+        // Rows at both ends and in the middle of the keys, each in another range.
+        other.exec("UPDATE recipes SET title = 'Kouglof alsacien' WHERE id IN (1001, 4000, 6999)");
+        EXPECT_EQ(titles_found("kouglof"), std::vector<std::string>(3, "Kouglof alsacien"));
+
+        other.exec("INSERT INTO recipes(id, title) VALUES(9000000, 'Kouglof aux raisins')");
+        other.exec("INSERT INTO recipes(id, title) VALUES(-9000000, 'Kouglof aux noix')");
+        EXPECT_EQ(titles_found("kouglof"),
+                  (std::vector<std::string>{"Kouglof alsacien", "Kouglof alsacien", "Kouglof alsacien",
+                                            "Kouglof aux noix", "Kouglof aux raisins"}));
+
+        other.exec("DELETE FROM recipes WHERE title LIKE 'Kouglof%'");
+        EXPECT_TRUE(titles_found("kouglof").empty());
+
+        // A change of many rows across every range: the results are those of one connection reading
+        // the whole table as it is now.
+        other.exec("UPDATE recipes SET keywords = keywords || ' pain' WHERE id % 7 = 0");
+        const std::vector<ResultRow> after = db.search_rows("pain");
+        EXPECT_NE(after, before);
+        {
+            const SearchThreads one(1);
+            EXPECT_EQ(after, db.search_rows("pain"));
+        }
+        SQLite::Statement count(other, "SELECT COUNT(*) FROM recipes WHERE id % 7 = 0");
+        count.executeStep();
+        EXPECT_GE(static_cast<std::int64_t>(after.size()), count.getColumn(0).getInt64());
+    }
+}
+
+// The rows written into a vector of earlier results are those of a search into an empty one, whether
+// it held more rows than the search finds or fewer.
+TEST(SearchInParts, ASearchWrittenOverEarlierResultsGivesTheSameRows) {
+    const testing::TempAppData appdata;
+    RecipeDB db;
+    add_copies(db, 3000, [](int n) { return 1000 + n; });
+    const SearchThreads several(4);
+    std::vector<ResultRow> rows;
+    for (const char* query : {"", "pain", "p", "zzzz", "creme brulee", ""}) {
+        SCOPED_TRACE(query);
+        db.search_rows_into(rows, query, "Tous", "Toutes");
+        EXPECT_EQ(rows, db.search_rows(query));
+    }
+}
+
 }  // namespace
 }  // namespace cuivrelle

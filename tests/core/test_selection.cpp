@@ -113,7 +113,7 @@ TEST(SelectionQuantity, OnlyAPositiveAmountOtherThanTheBaseScales) {
     EXPECT_DOUBLE_EQ(selection.scaling()->factor, 0.5);
 }
 
-TEST(SelectionCard, TheCardShowsTheRecipeAtTheQuantityTypedOrNoRecipe) {
+TEST(SelectionCard, TheCardShowsTheRecipeAtTheAmountOfItsSheetsOrNoRecipe) {
     Selection selection;
     CardInput none = selection.card_input();
     EXPECT_FALSE(none.has_recipe);
@@ -124,16 +124,28 @@ TEST(SelectionCard, TheCardShowsTheRecipeAtTheQuantityTypedOrNoRecipe) {
     tatin.country = "France";
     tatin.category = "Pâtisserie";
     selection.choose(tatin);
-    selection.set_quantity("12 ");  // exactly as typed, space included
+    selection.set_quantity("12 ");
     const CardInput in = selection.card_input();
     EXPECT_TRUE(in.has_recipe);
     EXPECT_EQ(in.title, "Tarte Tatin");
     EXPECT_EQ(in.country, "France");
     EXPECT_EQ(in.category, "Pâtisserie");
     EXPECT_EQ(in.target_unit, "parts");
-    EXPECT_EQ(in.quantity_text, "12 ");
+    EXPECT_EQ(in.quantity_text, "12");
     EXPECT_EQ(in.canvas_width, 0);
     EXPECT_FALSE(in.photo_loaded);
+
+    // The amount the sheets are shown at, written as the card writes numbers; a text that is not
+    // understood (or nothing) leaves the sheets, and so the card, at the recipe's own amount.
+    const std::pair<const char*, const char*> cases[] = {
+        {"12 personnes", "12"}, {"12 parts", "12"}, {"1 ½", "1,5"}, {"0,50", "0,5"},
+        {"douze", "8"},         {"", "8"},          {"-3", "8"},    {"12 12", "8"},
+    };
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        selection.set_quantity(typed);
+        EXPECT_EQ(selection.card_input().quantity_text, shown);
+    }
 
     selection.clear();
     EXPECT_FALSE(selection.card_input().has_recipe);

@@ -53,12 +53,13 @@ TEST(StoreErrorText, ResultCodesAndSystemErrorsGiveTheirCause) {
     }
 }
 
-TEST(StoreErrorText, OtherCausesKeepTheOriginalTextInParentheses) {
-    EXPECT_EQ(french_cause(StoreCause::Other, "disk I/O error"), "erreur inattendue (disk I/O error)");
+TEST(StoreErrorText, OtherCausesNeverShowTheLibrarysEnglish) {
+    EXPECT_EQ(french_cause(StoreCause::Other, "disk I/O error"), "erreur inattendue");
+    EXPECT_EQ(french_cause(StoreCause::Other, "no such table: menu_entries"),
+              "une table de la base est absente ou incomplète");
     EXPECT_EQ(french_cause(StoreCause::DiskFull, "database or disk is full"), "le disque est plein");
     EXPECT_EQ(store_error_message("/tmp/a/recettes.sqlite", "", StoreCause::Other, "disk I/O error"),
-              "Impossible d'ouvrir la base de recettes /tmp/a/recettes.sqlite : erreur inattendue (disk I/O "
-              "error)");
+              "Impossible d'ouvrir la base de recettes /tmp/a/recettes.sqlite : erreur inattendue");
     EXPECT_EQ(
         store_error_message("/x/recettes.sqlite", "le dossier de données ne peut pas être créé",
                             StoreCause::Missing, "No such file or directory"),
@@ -106,16 +107,19 @@ TEST(StoreErrorText, NoCauseOfTheTableIsInEnglish) {
     }
     EXPECT_EQ(system_error_text(ENOSPC), "le disque est plein");
     EXPECT_EQ(system_error_text(EEXIST), "un élément du chemin n'est pas un dossier");
-    EXPECT_EQ(system_error_text(EXDEV),
-              "erreur du système n° " + std::to_string(EXDEV) + " (Invalid cross-device link)");
+    EXPECT_EQ(system_error_text(EXDEV), "erreur du système n° " + std::to_string(EXDEV));
     EXPECT_EQ(system_error_text(0), "erreur inattendue");
     EXPECT_EQ(sqlite_error_text(SQLITE_BUSY, 0, "database is locked"),
               "la base est utilisée par un autre programme (réessaie dans un instant)");
     EXPECT_EQ(sqlite_error_text(SQLITE_READONLY, 0, "attempt to write a readonly database"),
               "l'emplacement est en lecture seule");
-    // What adds to the French is kept in brackets.
+    // SQLite's words only choose the French; an unexpected failure is told by its code.
     EXPECT_EQ(sqlite_error_text(SQLITE_ERROR, 0, "no such table: recipes"),
-              "erreur inattendue (no such table: recipes)");
+              "une table de la base est absente ou incomplète");
+    EXPECT_EQ(sqlite_error_text(SQLITE_ERROR, 0, "near \"x\": syntax error"),
+              "erreur inattendue de la base de données (code 1)");
+    EXPECT_EQ(sqlite_error_text(SQLITE_CONSTRAINT_UNIQUE, 0, "UNIQUE constraint failed: recipes.title"),
+              "la base refuse ce changement (une règle de ses tables l'interdit)");
 }
 
 TEST(StoreErrorText, CaughtFailuresAreToldByTheirKind) {

@@ -10,6 +10,7 @@
 #include "recipes/recipe.h"
 #include "sheets/scale_ingredients.h"
 #include "sheets/sheet_text.h"
+#include "sheets/wanted_quantity.h"
 
 namespace cuivrelle {
 namespace {
@@ -39,12 +40,90 @@ TEST(WantedQuantity, ReadsFrenchAndPointForms) {
         {"1 000", std::nullopt},
         {"1e3", std::nullopt},
         {",", std::nullopt},
-        {"½", std::nullopt},
+        // Fractions and mixed numbers are amounts too; words need a unit to begin.
+        {"½", 0.5},
+        {"1/2", 0.5},
+        {"1 ½", 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(read_wanted_quantity(c.text), c.value);
     }
+}
+
+TEST(WantedQuantity, ReadsNumbersFractionsAndTheUnitsWordsAsACookTypesThem) {
+    const struct {
+        const char* unit;
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"personnes", "12 personnes", 12},
+        {"personnes", "1/2", 0.5},
+        {"personnes", "1 ½", 1.5},
+        {"personnes", "0,5", 0.5},
+        {"personnes", "douze", std::nullopt},
+        {"personnes", "-3", std::nullopt},
+        {"personnes", "12 12", std::nullopt},
+        // The forms of a fraction.
+        {"personnes", "1½", 1.5},
+        {"personnes", "1 1/2", 1.5},
+        {"personnes", "3 / 4", 0.75},
+        {"personnes", "2 ¾", 2.75},
+        {"personnes", "1⁄2", 0.5},
+        {"personnes", "1/0", std::nullopt},
+        {"personnes", "1 3/2", std::nullopt},
+        {"personnes", "1/2/3", std::nullopt},
+        {"personnes", "1,5 ½", std::nullopt},
+        {"personnes", "½ ½", std::nullopt},
+        // The unit's words, in any case, singular or plural, with accents or not; serving words
+        // stand for each other; anything else after the number is refused.
+        {"personnes", "1 personne", 1},
+        {"personnes", " 12 PERSONNES ", 12},
+        {"personnes", "12 parts", 12},
+        {"personnes", "12 pers.", 12},
+        {"parts", "12 personnes", 12},
+        {"personnes", "12 personnes 3", std::nullopt},
+        {"personnes", "12 kg", std::nullopt},
+        {"personnes", "12 personnes heureuses", std::nullopt},
+        {"croissants", "24 croissants", 24},
+        {"croissants", "1 Croissant", 1},
+        {"croissants", "24 personnes", std::nullopt},
+        {"g de sucre de base", "300 g", 300},
+        {"g de sucre de base", "300 g de sucre", 300},
+        {"g de sucre de base", "300 grammes", 300},
+        {"g de sucre de base", "300 g de farine", std::nullopt},
+        {"g de sucre de base", "300 kg", std::nullopt},
+        {"L de crème", "1,5 litre de creme", 1.5},
+        {"", "12 personnes", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " / " + c.text);
+        EXPECT_EQ(read_wanted_amount(c.text, c.unit), c.value);
+    }
+}
+
+TEST(WantedQuantity, TheFieldIsEmptyUnderstoodOrNotUnderstood) {
+    const struct {
+        const char* text;
+        WantedState state;
+    } cases[] = {
+        {"", WantedState::Empty},
+        {" \t ", WantedState::Empty},
+        {"12", WantedState::Understood},
+        {"12 personnes", WantedState::Understood},
+        {"½", WantedState::Understood},
+        {"0", WantedState::NotUnderstood},
+        {"0,0", WantedState::NotUnderstood},
+        {"douze", WantedState::NotUnderstood},
+        {"-3", WantedState::NotUnderstood},
+        {"12 12", WantedState::NotUnderstood},
+        {"12 croissants", WantedState::NotUnderstood},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wanted_state(c.text, "personnes"), c.state);
+    }
+    EXPECT_STREQ(WANTED_NOT_UNDERSTOOD, "Nombre non compris : tape par exemple 12 ou 1,5");
 }
 
 Recipe croissants() {
@@ -72,8 +151,12 @@ TEST(WantedQuantity, FactorIsTheWantedOverTheBase) {
     EXPECT_EQ(quantity_scaling(r, "24"), (QuantityScaling{24, 12, 2}));
     EXPECT_EQ(quantity_scaling(r, " 6 "), (QuantityScaling{6, 12, 0.5}));
     EXPECT_EQ(quantity_scaling(r, "18,0"), (QuantityScaling{18, 12, 1.5}));
+    // The recipe's unit may follow the number, and a fraction is an amount.
+    EXPECT_EQ(quantity_scaling(r, "24 croissants"), (QuantityScaling{24, 12, 2}));
+    EXPECT_EQ(quantity_scaling(r, "1 ½"), (QuantityScaling{1.5, 12, 0.125}));
     // Anything that is not a wanted amount other than the base keeps the stored texts.
-    for (const char* text : {"12", "12,0", "12.", "", "beaucoup", "0", "0,0", "-24", "24 croissants"}) {
+    for (const char* text :
+         {"12", "12,0", "12.", "12 croissants", "", "beaucoup", "0", "0,0", "-24", "24 personnes", "24 24"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(quantity_scaling(r, text), std::nullopt);
     }
@@ -163,17 +246,25 @@ const ScaledCase SCALED_CASES[] = {
      "Méthode pour 6 croissants (recette de base : 12)\n1. Pétrir 225 g de farine."},
 };
 
-// The parts of the croissants' sheets and export that no scaling changes.
-const std::string RECIPE_SHEET_HEAD =
-    "Croissants au beurre\n"
-    "Pays : France\n"
-    "Région : Île-de-France\n"
-    "Catégorie : Boulangerie / Viennoiserie\n"
-    "Difficulté : Difficile\n"
-    "Temps : 12 h\n"
-    "Quantité : Pour 12 croissants\n"
-    "\n"
-    "INGRÉDIENTS\n";
+// The parts of the croissants' sheets and export that no scaling changes; the "Quantité :" line says
+// the wanted amount beside the base one.
+const std::string STORED_QUANTITY = "Pour 12 croissants";
+std::string scaled_quantity(const ScaledCase& c) {
+    return std::string("Pour ") + c.wanted + " croissants (recette de base : 12 croissants)";
+}
+std::string recipe_sheet_head(const std::string& quantity) {
+    return "Croissants au beurre\n"
+           "Pays : France\n"
+           "Région : Île-de-France\n"
+           "Catégorie : Boulangerie / Viennoiserie\n"
+           "Difficulté : Difficile\n"
+           "Temps : 12 h\n"
+           "Quantité : " +
+           quantity +
+           "\n"
+           "\n"
+           "INGRÉDIENTS\n";
+}
 const std::string RECIPE_SHEET_TAIL =
     "\n"
     "\n"
@@ -189,18 +280,11 @@ const std::string SHOPPING_SHEET_TAIL =
     "• Maryse / spatule\n"
     "• Plaque ou moule adapté\n"
     "• Four ou plaque de cuisson selon recette";
-const std::string EXPORT_HEAD =
-    "Cuivrelle - Orvaleine\n"
-    "\n"
-    "Croissants au beurre\n"
-    "Pays : France\n"
-    "Région : Île-de-France\n"
-    "Catégorie : Boulangerie / Viennoiserie\n"
-    "Difficulté : Difficile\n"
-    "Temps : 12 h\n"
-    "Quantité : Pour 12 croissants\n"
-    "\n"
-    "INGRÉDIENTS\n";
+std::string export_head(const std::string& quantity) {
+    return "Cuivrelle - Orvaleine\n"
+           "\n" +
+           recipe_sheet_head(quantity);
+}
 const std::string EXPORT_METHOD_HEAD =
     "\n"
     "\n"
@@ -220,14 +304,14 @@ TEST(ScaledSheets, IngredientsAndShoppingFollowTheRestStaysStored) {
         const auto scaling = quantity_scaling(r, c.wanted);
         ASSERT_TRUE(scaling.has_value());
         EXPECT_EQ(recipe_sheet_text(r, scaling),
-                  RECIPE_SHEET_HEAD + c.line + "\n" + c.ingredients + RECIPE_SHEET_TAIL);
+                  recipe_sheet_head(scaled_quantity(c)) + c.line + "\n" + c.ingredients + RECIPE_SHEET_TAIL);
         EXPECT_EQ(shopping_sheet_text(r, scaling),
                   SHOPPING_SHEET_HEAD + c.line + "\n\n" + c.shopping + SHOPPING_SHEET_TAIL);
     }
 
     // Without a scaling, exactly the stored texts and no line.
     const std::string stored_recipe =
-        RECIPE_SHEET_HEAD +
+        recipe_sheet_head(STORED_QUANTITY) +
         "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" + RECIPE_SHEET_TAIL;
     const std::string stored_shopping =
         SHOPPING_SHEET_HEAD + "\nFarine T45, lait, 1 œuf" + SHOPPING_SHEET_TAIL;
@@ -241,14 +325,15 @@ TEST(ScaledExport, HoldsTheScaledListsUnderTheirLine) {
     const Recipe r = croissants();
     for (const ScaledCase& c : SCALED_CASES) {
         SCOPED_TRACE(c.wanted);
-        // The method follows under its own line; the servings text stays the stored one.
+        // The method follows under its own line; the servings line says the wanted and the base amount.
         EXPECT_EQ(build_export_text(r, quantity_scaling(r, c.wanted)),
-                  EXPORT_HEAD + c.line + "\n" + c.ingredients + EXPORT_METHOD_HEAD + c.method +
-                      EXPORT_MIDDLE + c.line + "\n" + c.shopping);
+                  export_head(scaled_quantity(c)) + c.line + "\n" + c.ingredients + EXPORT_METHOD_HEAD +
+                      c.method + EXPORT_MIDDLE + c.line + "\n" + c.shopping);
     }
 
     const std::string stored =
-        EXPORT_HEAD + "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" +
+        export_head(STORED_QUANTITY) +
+        "450 g farine T45\n230 ml lait froid\nTourage : 230 g beurre sec\nDorure : 1 œuf" +
         EXPORT_METHOD_HEAD + "1. Pétrir 450 g de farine." + EXPORT_MIDDLE + "Farine T45, lait, 1 œuf";
     EXPECT_EQ(build_export_text(r), stored);
     EXPECT_EQ(build_export_text(r, std::nullopt), stored);

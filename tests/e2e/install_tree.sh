@@ -49,15 +49,16 @@ wait "$pid" 2>/dev/null || true
 [ "$(sqlite3 "$db" 'SELECT COUNT(*) FROM recipes')" = 116 ] || fail "the store does not hold 116 recipes"
 [ "$(sqlite3 "$db" "SELECT title FROM recipes WHERE id = 1")" = "Pain d'épices traditionnel" ] || fail "first row"
 
-# The lookup, seen from the installed bin folder, finds the installed default picture.
+# The lookup, seen from the installed bin folder, finds the installed photos; a recipe without one
+# gets no picture (the card draws its illustration), never the installed default picture.
 cp "${CUIVRELLE_PROBE:?}" "$root/bin/lookup_probe"
-out=$("$root/bin/lookup_probe" "Tarte Tatin")
-echo "$out" | grep -qx "picture=$root/share/cuivrelle/images_recettes/plat_representatif.png" || fail "lookup: $out"
+out=$("$root/bin/lookup_probe" "Tarte Tatin" || true)
+echo "$out" | grep -qx "picture=" || fail "lookup: $out"
 out=$("$root/bin/lookup_probe" "Crème pâtissière")
 echo "$out" | grep -qx "picture=$root/share/cuivrelle/images_recettes/creme_patissiere.png" || fail "lookup: $out"
 
 # Relocatable: the same tree moved elsewhere still finds its pictures.
 mv "$work/root/usr" "$work/moved"
-out=$("$work/moved/bin/lookup_probe" "Tarte Tatin")
-echo "$out" | grep -qx "picture=$work/moved/share/cuivrelle/images_recettes/plat_representatif.png" || fail "moved: $out"
+out=$("$work/moved/bin/lookup_probe" "Crème pâtissière")
+echo "$out" | grep -qx "picture=$work/moved/share/cuivrelle/images_recettes/creme_patissiere.png" || fail "moved: $out"
 echo "install tree: ok"

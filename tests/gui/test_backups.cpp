@@ -3,6 +3,7 @@
 // menu "Projet", and the undo of a delete.
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -16,13 +17,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "backup/backup_names.h"
 #include "backup/store_copy.h"
 #include "photos/photo_lookup.h"
+#include "planner/week_menu_view.h"
 #include "recipes/collection.h"
 #include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
@@ -129,6 +133,50 @@ TEST(StartBackup, ACopyThatCannotBeMadeIsSaidOnceAndTheCookStillSaves) {
     EXPECT_TRUE(cuivrelle::recipe_by_id(app->store(), id).has_value());
     cuivrelle::testing::named<QAbstractButton>(*app, "close_notice_button")->click();
     EXPECT_FALSE(bar->isVisibleTo(app.get()));
+}
+
+// Another program holds the store through the start's look at it, and lets go while the store
+// opens: the day's copy is skipped, said once, and the program goes on. Held for good, the start
+// ends with the lock's words alone, no copy made.
+TEST(StartBackup, AStoreHeldByAnotherProgramSkipsTheCopyAndSaysSoOnce) {
+    TempAppData appdata;
+    { cuivrelle::RecipeDB first; }
+    std::promise<void> held;
+    std::thread other([&] {
+        SQLite::Database db(appdata.db_file().string(), SQLite::OPEN_READWRITE);
+        db.exec("BEGIN EXCLUSIVE");
+        held.set_value();
+        // Longer than the backup's short wait, shorter than the store's own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(cuivrelle::BACKUP_BUSY_MS * 2));
+        db.exec("ROLLBACK");
+    });
+    held.get_future().wait();
+    RecordingDesktop desktop;
+    Captured err;
+    const std::unique_ptr<App> app = cuivrelle::open_main_window(desktop, true, err.get());
+    other.join();
+    ASSERT_NE(app, nullptr) << err.text();
+    EXPECT_TRUE(cuivrelle::list_backups(backups_of(appdata)).empty());
+    EXPECT_EQ(count_of(err.text(), "La sauvegarde automatique"), 1u) << err.text();
+    EXPECT_NE(err.text().find("la base est utilisée par un autre programme"), std::string::npos)
+        << err.text();
+    const QString notice = cuivrelle::testing::named<QLabel>(*app, "backup_notice_text")->text();
+    EXPECT_TRUE(notice.contains(QStringLiteral("n'a pas été faite"))) << notice.toStdString();
+    EXPECT_TRUE(desktop.messages.empty());
+
+    // Held for good: the lock's sentence, once, and no copy.
+    SQLite::Database db(appdata.db_file().string(), SQLite::OPEN_READWRITE);
+    db.exec("BEGIN EXCLUSIVE");
+    Captured again;
+    EXPECT_EQ(cuivrelle::open_main_window(desktop, false, again.get()), nullptr);
+    db.exec("ROLLBACK");
+    EXPECT_EQ(count_of(again.text(), "Cuivrelle : "), 1u) << again.text();
+    EXPECT_NE(again.text().find("la base est utilisée par un autre programme"), std::string::npos)
+        << again.text();
+    EXPECT_TRUE(cuivrelle::list_backups(backups_of(appdata)).empty());
+    for (const auto& entry : fs::directory_iterator(backups_of(appdata).parent_path())) {
+        EXPECT_NE(entry.path().filename().string().rfind(".cuivrelle-tmp-", 0), 0u) << entry.path();
+    }
 }
 
 // A data folder whose store is then damaged, with yesterday's good copy beside it.
@@ -354,6 +402,61 @@ TEST(UndoDelete, ADeletedRecipeComesBackUnderItsKeyAndTheLastCopyHoldsIt) {
     projet_action(app, "action_undo_delete")->trigger();
     EXPECT_EQ(cuivrelle::own_recipes(app.store()).size(), 2u);
     EXPECT_FALSE(projet_action(app, "action_undo_delete")->isEnabled());
+}
+
+// While another program holds the store, every command that reads or writes it says so in the
+// program's French words: the shopping list, the week's menu, the undo of a delete and a restore.
+// SQLite's English ("database is locked") reaches no message.
+TEST(LockedStore, EveryMessageSaysItInFrenchAndNoneInSqlitesWords) {
+    TempAppData appdata;
+    App app(std::make_unique<RecordingDesktop>());
+    auto& desktop = static_cast<RecordingDesktop&>(app.desktop());
+    const auto parts = cuivrelle::testing::WindowParts(app);
+    cuivrelle::testing::add_own_recipes(app.store(), {"Velouté de poireaux"});
+    const fs::path archive = appdata.root() / "tout.zip";
+    desktop.save_answer = QString::fromStdString(archive.string());
+    projet_action(app, "action_save_everything")->trigger();
+    ASSERT_TRUE(fs::is_regular_file(archive));
+    parts.search_var->setText(QStringLiteral("Velouté de poireaux"));
+    parts.search();
+    desktop.confirm_answer = true;
+    projet_action(app, "delete_recipe_action")->trigger();
+    parts.search_var->setText(QStringLiteral("Tarte Tatin"));
+    parts.search();
+    ASSERT_TRUE(app.selection().current().has_value());
+    parts.notebook->setCurrentWidget(parts.tab_shop);
+    desktop.messages.clear();
+
+    SQLite::Database other(app.store().path().string(), SQLite::OPEN_READWRITE);
+    other.exec("BEGIN EXCLUSIVE");
+    auto* week = cuivrelle::testing::named<cuivrelle::WeekMenuView>(app, "week_menu");
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"add to the shopping list",
+         [&] { cuivrelle::testing::named<QPushButton>(app, "add_to_shopping_list")->click(); }},
+        {"read the week's menu", [&] { week->reload(); }},
+        {"the week into the shopping list", [&] { week->add_week_to_shopping(); }},
+        {"undo the delete", [&] { projet_action(app, "action_undo_delete")->trigger(); }},
+        {"restore", [&] {
+             desktop.open_answer = QString::fromStdString(archive.string());
+             desktop.choose_answer = 0;
+             projet_action(app, "action_restore_backup")->trigger();
+         }}};
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        desktop.messages.clear();
+        command();
+        QApplication::processEvents();
+        ASSERT_FALSE(desktop.messages.empty());
+        for (const RecordingDesktop::Message& m : desktop.messages) {
+            EXPECT_TRUE(m.text.contains(QStringLiteral("la base est utilisée par un autre programme")))
+                << m.text.toStdString();
+            for (const char* english : {"database", "locked", "busy", "SQLite"}) {
+                EXPECT_FALSE(m.text.contains(QString::fromUtf8(english), Qt::CaseInsensitive))
+                    << m.text.toStdString();
+            }
+        }
+    }
+    other.exec("ROLLBACK");
 }
 
 }  // namespace

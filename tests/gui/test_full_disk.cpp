@@ -3,6 +3,8 @@
 // it exported anything.
 #include <sys/resource.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "photos/photo_lookup.h"
+#include "planner/week_menu_view.h"
 #include "recipes/own_recipes.h"
 #include "support/recording_desktop.h"
 #include "support/temp_appdata.h"
@@ -222,6 +226,105 @@ TEST_F(FullDiskCommands, AChosenPhotoKeepsTheOldOne) {
         EXPECT_FALSE(fs::exists(photos / "tarte_tatin.jpg"));
         for (const std::string& file : entries(photos)) EXPECT_FALSE(is_temporary_name(file)) << file;
     }
+}
+
+TEST_F(FullDiskCommands, TheShoppingListPdfKeepsTheOldFile) {
+    show(QStringLiteral("Tarte Tatin"));
+    ui(app).notebook->setCurrentWidget(ui(app).tab_shop);
+    testing::named<QPushButton>(app, "add_to_shopping_list")->click();
+    QApplication::processEvents();
+    const fs::path target = out_dir / "ma_liste_de_courses.pdf";
+    const std::string before = "%PDF-1.4 la liste de samedi";
+    write_file(target, before);
+    desktop().save_answer = QString::fromStdString(target.string());
+    desktop().messages.clear();
+    for (const auto& [name, step] : STEPS) {
+        SCOPED_TRACE(name);
+        {
+            const ScopedWriteCalls disk(FullDisk::calls(step));
+            testing::named<QPushButton>(app, "export_list_pdf")->click();
+        }
+        expect_full_disk_error(QStringLiteral("Export PDF"));
+        EXPECT_EQ(read_file(target), before);
+        EXPECT_EQ(entries(out_dir), std::vector<std::string>{"ma_liste_de_courses.pdf"});
+    }
+}
+
+TEST_F(FullDiskCommands, TheWeeksPdfKeepsTheOldFile) {
+    auto* week = testing::named<WeekMenuView>(app, "week_menu");
+    const fs::path target = out_dir / "menu_de_la_semaine.pdf";
+    const std::string before = "%PDF-1.4 le menu de la semaine dernière";
+    write_file(target, before);
+    desktop().save_answer = QString::fromStdString(target.string());
+    for (const auto& [name, step] : STEPS) {
+        SCOPED_TRACE(name);
+        {
+            const ScopedWriteCalls disk(FullDisk::calls(step));
+            week->export_week_pdf();
+        }
+        expect_full_disk_error(QStringLiteral("Export PDF"));
+        EXPECT_EQ(read_file(target), before);
+        EXPECT_EQ(entries(out_dir), std::vector<std::string>{"menu_de_la_semaine.pdf"});
+    }
+    // With room on the disk, the same export goes through, whole.
+    week->export_week_pdf();
+    ASSERT_EQ(desktop().messages.size(), 1u);
+    EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("information"));
+    const std::string written = read_file(target);
+    EXPECT_TRUE(written.starts_with("%PDF-")) << written.substr(0, 20);
+    EXPECT_NE(written.rfind("%%EOF"), std::string::npos);
+    EXPECT_EQ(entries(out_dir), std::vector<std::string>{"menu_de_la_semaine.pdf"});
+}
+
+// The archive is filled by the zip library and committed by the program's writer: a disk full at
+// the library's writes (the system's file-size limit), at the sync or at the rename keeps the old
+// archive and leaves no temporary file.
+TEST_F(FullDiskCommands, SaveEverythingKeepsTheOldArchive) {
+    const fs::path photos = photos_dir(app.program_folders());
+    fs::create_directories(photos);
+    std::string noise(256 * 1024, '\0');
+    unsigned state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    write_file(photos / "far_breton.png", "\x89PNG\r\n\x1a\n" + noise);
+    const fs::path target = out_dir / "cuivrelle_sauvegarde.zip";
+    const std::string before = "PK l'archive de la semaine dernière";
+    write_file(target, before);
+    desktop().save_answer = QString::fromStdString(target.string());
+    QAction* save_everything = testing::named<QAction>(app, "action_save_everything");
+    const QString title = QStringLiteral("Sauvegarder tout");
+
+    for (const auto& [name, step] : STEPS) {
+        if (step == FullDisk::Step::write) continue;  // the library's writes: below
+        SCOPED_TRACE(name);
+        {
+            const ScopedWriteCalls disk(FullDisk::calls(step));
+            save_everything->trigger();
+        }
+        expect_full_disk_error(title);
+        EXPECT_EQ(read_file(target), before);
+        EXPECT_EQ(entries(out_dir), std::vector<std::string>{"cuivrelle_sauvegarde.zip"});
+    }
+
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    save_everything->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+    expect_full_disk_error(title);
+    EXPECT_EQ(read_file(target), before);
+    EXPECT_EQ(entries(out_dir), std::vector<std::string>{"cuivrelle_sauvegarde.zip"});
+
+    save_everything->trigger();
+    ASSERT_EQ(desktop().messages.size(), 1u);
+    EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("information"));
+    EXPECT_TRUE(read_file(target).starts_with("PK\x03\x04"));
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ui;
 
-std::string small_recipes(int count, const std::string& extra_last = {}) {
+std::string small_recipes(int count, const std::string& extra_last = {}, const std::string& eggs = "2") {
     std::string text = R"({"@context":"https://schema.org","@graph":[)";
     for (int i = 0; i < count; ++i) {
         text += (i > 0 ? "," : "") + std::string(R"({"@type":"Recipe","name":"Recette )") +
-                std::to_string(i) + R"(","recipeYield":"4","recipeIngredient":["2 œufs"]})";
+                std::to_string(i) + R"(","recipeYield":"4","recipeIngredient":[")" + eggs + R"( œufs"]})";
     }
     return text + extra_last + "]}";
 }
@@ -87,7 +87,13 @@ TEST_F(ImportCommand, TheProgressIsShownAndACancelLeavesTheStoreAsItWas) {
 
 TEST_F(ImportCommand, TheReportNamesAFewRenamedTitlesAndTheRecipesLeftOut) {
     import(small_recipes(1000));
-    import(small_recipes(1000, R"(,{"@type":"Recipe","name":"Trop grande","recipeYield":1e400})"));
+    // Other content under the same titles: kept beside them, the first answer of the one question.
+    import(small_recipes(1000, R"(,{"@type":"Recipe","name":"Trop grande","recipeYield":1e400})", "3"));
+    ASSERT_EQ(desktop().choices_asked.size(), 3u)
+        << "each import its preview, the second its one question first";
+    EXPECT_EQ(desktop().choices_asked[1].choices,
+              (QStringList{QStringLiteral("Garder les deux"), QStringLiteral("Remplacer"),
+                           QStringLiteral("Passer")}));
     ASSERT_EQ(desktop().messages.size(), 1u);
     const QString report = desktop().messages[0].text;
     EXPECT_EQ(desktop().messages[0].kind, QStringLiteral("information"));

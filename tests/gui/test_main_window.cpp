@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QStyleOptionMenuItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -45,7 +47,7 @@ QString expected_welcome_text() {
     const QStringList lines = {
         QStringLiteral("Bienvenue dans Cuivrelle"),
         QString(),
-        QStringLiteral("Recherchez une recette dans la barre de recherche intelligente."),
+        QStringLiteral("Recherche une recette dans la barre de recherche intelligente."),
         QString(),
         QStringLiteral("Exemples :"),
         QStringLiteral("\u2022 Poulet basquaise"),
@@ -55,7 +57,7 @@ QString expected_welcome_text() {
         QStringLiteral("\u2022 Tajine d'agneau"),
         QStringLiteral("\u2022 Flan pâtissier"),
         QString(),
-        QStringLiteral("Aucune recette n'est affichée par défaut : le logiciel attend votre recherche."),
+        QStringLiteral("Aucune recette n'est affichée par défaut : le logiciel attend ta recherche."),
     };
     return lines.join(QLatin1Char('\n'));
 }
@@ -127,17 +129,28 @@ TEST_F(MainWindow, TheMenusWithTheirEntriesInOrder) {
     };
     const std::vector<Menu> expected = {
         {QStringLiteral("Projet"),
-         {QStringLiteral("Nouvelle recette…"), QStringLiteral("Modifier la recette…"),
-          QStringLiteral("Copier dans mes recettes…"), QStringLiteral("Supprimer la recette…"),
-          QStringLiteral("Annuler la suppression"), QStringLiteral("Importer des recettes…"),
-          QStringLiteral("Exporter mes recettes…"), QString(), QStringLiteral("Sauvegarder tout…"),
-          QStringLiteral("Restaurer une sauvegarde…"), QString(),
-          QStringLiteral("Exporter la recette en PDF simple"), QStringLiteral("Imprimer la recette…"),
-          QStringLiteral("Aperçu avant impression…"), QString(),
-          QStringLiteral("Ajouter à ma liste de courses"), QStringLiteral("Ma liste de courses"), QString(),
+         {QStringLiteral("Nouvelle recette…"),
+          QStringLiteral("Modifier la recette…"),
+          QStringLiteral("Copier dans mes recettes…"),
+          QStringLiteral("Supprimer la recette…"),
+          QStringLiteral("Annuler la suppression"),
+          QStringLiteral("Importer des recettes…"),
+          QStringLiteral("Importer un dossier de recettes…"),
+          QStringLiteral("Exporter mes recettes…"),
+          QString(),
+          QStringLiteral("Sauvegarder tout…"),
+          QStringLiteral("Restaurer une sauvegarde…"),
+          QString(),
+          QStringLiteral("Exporter la recette en PDF simple"),
+          QStringLiteral("Imprimer la recette…"),
+          QStringLiteral("Aperçu avant impression…"),
+          QString(),
+          QStringLiteral("Ajouter à ma liste de courses"),
+          QStringLiteral("Ma liste de courses"),
+          QString(),
           QStringLiteral("Quitter")}},
         {QStringLiteral("Affichage"),
-         {QStringLiteral("Plein écran F11"), QStringLiteral("Quitter plein écran Échap"), QString(),
+         {QStringLiteral("Plein écran"), QStringLiteral("Quitter le plein écran"), QString(),
           QStringLiteral("Mode cuisine")}},
         {QStringLiteral("Photos"),
          {QStringLiteral("Ouvrir le dossier des vraies photos"),
@@ -146,6 +159,8 @@ TEST_F(MainWindow, TheMenusWithTheirEntriesInOrder) {
           QStringLiteral("Choisir une photo pour cette recette\u2026")}},
         {QStringLiteral("Semaine"),
          {QStringLiteral("Ajouter au menu…"), QStringLiteral("Menu de la semaine")}},
+        {QStringLiteral("Carnet"),
+         {QStringLiteral("Favori"), QStringLiteral("Cuisinée aujourd'hui…"), QStringLiteral("Mon carnet…")}},
     };
 
     const QList<QAction*> bar = app.menuBar()->actions();
@@ -167,13 +182,19 @@ TEST_F(MainWindow, TheMenusWithTheirEntriesInOrder) {
             } else {
                 EXPECT_FALSE(action->isSeparator()) << "entry " << i;
                 EXPECT_EQ(action->text(), expected[m].entries[i]);
-                // The key names are label text only: no shortcut sits on the entry itself, except the
-                // usual desktop shortcuts of the editing entries (tested with the editor) and the
-                // desktop's standard print key and the keys of the shopping list, the cooking mode
-                // and the week's menu, which the menu shows beside their entries.
+                // The entries with a key carry it, and the menu shows it beside them; the editing
+                // entries' keys are tested with the editor.
                 const QStringList with_shortcut = {QStringLiteral("Nouvelle recette…"),
                                                    QStringLiteral("Modifier la recette…")};
-                if (action->text() == QStringLiteral("Imprimer la recette…")) {
+                if (action->text() == QStringLiteral("Exporter la recette en PDF simple")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+                } else if (action->text() == QStringLiteral("Quitter")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+                } else if (action->text() == QStringLiteral("Plein écran")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F11));
+                } else if (action->text() == QStringLiteral("Quitter le plein écran")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_Escape));
+                } else if (action->text() == QStringLiteral("Imprimer la recette…")) {
                     EXPECT_EQ(action->shortcut(), QKeySequence(QKeySequence::Print));
                 } else if (action->text() == QStringLiteral("Ajouter à ma liste de courses")) {
                     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
@@ -185,12 +206,91 @@ TEST_F(MainWindow, TheMenusWithTheirEntriesInOrder) {
                     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
                 } else if (action->text() == QStringLiteral("Menu de la semaine")) {
                     EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+                } else if (action->text() == QStringLiteral("Favori")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+                } else if (action->text() == QStringLiteral("Cuisinée aujourd'hui…")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
+                } else if (action->text() == QStringLiteral("Mon carnet…")) {
+                    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
                 } else if (!with_shortcut.contains(action->text())) {
                     EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
                 }
             }
         }
     }
+}
+
+// A menu of the test's own, to read what a menu draws for an entry: Qt puts the entry's key after
+// a tab in the text of the entry's style option, and draws it in the menu's key column.
+class MenuProbe : public QMenu {
+public:
+    QString drawn_text(QAction* action) {
+        addAction(action);
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, action);
+        removeAction(action);
+        return option.text;
+    }
+};
+
+TEST_F(MainWindow, TheMenusShowTheKeysOfTheirEntries) {
+    const std::vector<std::pair<QString, QString>> expected = {
+        {QStringLiteral("Nouvelle recette…"), QStringLiteral("Ctrl+N")},
+        {QStringLiteral("Modifier la recette…"), QStringLiteral("F2")},
+        {QStringLiteral("Exporter la recette en PDF simple"), QStringLiteral("Ctrl+E")},
+        {QStringLiteral("Imprimer la recette…"), QStringLiteral("Ctrl+P")},
+        {QStringLiteral("Ajouter à ma liste de courses"), QStringLiteral("Ctrl+L")},
+        {QStringLiteral("Quitter"), QStringLiteral("Ctrl+Q")},
+        {QStringLiteral("Plein écran"), QStringLiteral("F11")},
+        {QStringLiteral("Mode cuisine"), QStringLiteral("F9")},
+        {QStringLiteral("Ajouter au menu…"), QStringLiteral("Ctrl+M")},
+    };
+    MenuProbe probe;
+    for (const auto& [label, key] : expected) {
+        SCOPED_TRACE(label.toStdString());
+        QAction* action = nullptr;
+        for (QMenu* menu : app.menuBar()->findChildren<QMenu*>()) {
+            for (QAction* a : menu->actions()) {
+                if (a->text() == label) action = a;
+            }
+        }
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(probe.drawn_text(action), label + QLatin1Char('\t') + key);
+    }
+}
+
+TEST_F(MainWindow, TheMenuBarHighlightsInAmberLikeTheLists) {
+    show_active();
+    QMenuBar* bar = app.menuBar();
+    QAction* projet = bar->actions().front();
+    const QRect item = bar->actionGeometry(projet);
+    const auto colour = [&] {
+        return bar->grab().toImage().pixelColor(item.left() + 2, item.center().y()).name().toStdString();
+    };
+    const std::string idle = colour();
+    EXPECT_NE(idle, "#f59e0b");
+    bar->setActiveAction(projet);  // as the pointer or Alt+P opens it
+    QApplication::processEvents();
+    EXPECT_EQ(colour(), "#f59e0b");
+    if (QMenu* menu = projet->menu()) menu->close();
+}
+
+TEST_F(MainWindow, TheTabWithTheKeyboardFocusIsOutlined) {
+    show_active();
+    QTabBar* tabs = ui(app).notebook->tabBar();
+    const QRect current = tabs->tabRect(tabs->currentIndex());
+    // A pixel of the tab's edge, inside its rectangle.
+    const auto edge = [&] {
+        const QImage image = tabs->grab().toImage();
+        return image.pixelColor(current.left() + current.width() / 2, current.top() + 1).name().toStdString();
+    };
+    ui(app).search_var->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edge(), "#f59e0b") << "without the focus, the amber of the chosen tab";
+    tabs->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(tabs->hasFocus());
+    EXPECT_EQ(edge(), "#f9fafb") << "with it, a light outline";
 }
 
 TEST_F(MainWindow, TabLabelsExactToTheCodePoint) {
@@ -303,8 +403,8 @@ TEST_F(MainWindow, KeyReleaseOfF11InTheSearchFieldAlsoRunsTheSearch) {
 TEST_F(MainWindow, LeaveFullScreenMenuEntryActsLikeEscape) {
     show_active();
     const Qt::WindowStates first = app.windowState();
-    QAction* leave = entry(QStringLiteral("Affichage"), QStringLiteral("Quitter plein écran Échap"));
-    QAction* toggle = entry(QStringLiteral("Affichage"), QStringLiteral("Plein écran F11"));
+    QAction* leave = entry(QStringLiteral("Affichage"), QStringLiteral("Quitter le plein écran"));
+    QAction* toggle = entry(QStringLiteral("Affichage"), QStringLiteral("Plein écran"));
     ASSERT_NE(leave, nullptr);
     ASSERT_NE(toggle, nullptr);
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,15 +194,59 @@ TEST(BrowserCommands, BrowserVariableFirstThenTheDebianNamesWithTheAddressAsOneA
                fallbacks));
 }
 
-TEST_F(PhotoCommands, NothingOpensAndNothingIsShownWhenNoBrowserStarts) {
+TEST_F(PhotoCommands, WhenNothingCanOpenTheFolderTheCookIsToldWhereItIs) {
     const StandInBrowser nothing_here(appdata.root() / "empty", "not-a-browser");
     desktop().folder_answer = false;
     QElapsedTimer timer;
     timer.start();
     ui(app).photos->open_photos_folder();
     EXPECT_LT(timer.elapsed(), 2000);
-    EXPECT_TRUE(desktop().messages.empty());
     EXPECT_TRUE(desktop().opened_urls.empty());
+    ASSERT_EQ(desktop().messages.size(), 1U);
+    const auto& message = desktop().messages[0];
+    EXPECT_EQ(message.kind, "warning");
+    EXPECT_EQ(message.title, QStringLiteral("Dossier des photos"));
+    // The folder on a line of its own, to select and copy.
+    const QString folder = QString::fromStdString((appdata.data_dir() / "images_recettes").string());
+    EXPECT_TRUE(message.text.endsWith(QStringLiteral("\n\n") + folder)) << message.text.toStdString();
+    EXPECT_TRUE(message.text.startsWith(QStringLiteral("Aucun gestionnaire de fichiers ni navigateur")));
+}
+
+TEST_F(PhotoCommands, AFolderThatCannotBeMadeIsSaid) {
+    // A file where the data folder's photo folder should be.
+    cuivrelle::testing::write_file(appdata.data_dir() / "images_recettes", "pas un dossier");
+    ui(app).photos->open_photos_folder();
+    EXPECT_TRUE(desktop().opened_folders.empty());
+    ASSERT_EQ(desktop().messages.size(), 1U);
+    EXPECT_EQ(desktop().messages[0].kind, "warning");
+    EXPECT_TRUE(
+        desktop().messages[0].text.startsWith(QStringLiteral("Le dossier des photos n'a pas pu être créé")));
+    EXPECT_TRUE(desktop().messages[0].text.endsWith(
+        QString::fromStdString((appdata.data_dir() / "images_recettes").string())));
+}
+
+TEST_F(PhotoCommands, WhenNoBrowserStartsTheAddressIsShownToCopy) {
+    search(QStringLiteral("Tarte Tatin"));
+    ASSERT_TRUE(app.selection().current().has_value());
+    desktop().url_answer = false;
+    for (const std::function<void()>& command : std::vector<std::function<void()>>{
+             [&] { photos_entry(QStringLiteral("Chercher une photo libre sur Wikimedia"))->trigger(); },
+             [&] { app.findChild<QPushButton*>(QStringLiteral("photo_button"))->click(); }}) {
+        desktop().messages.clear();
+        desktop().opened_urls.clear();
+        command();
+        ASSERT_EQ(desktop().opened_urls.size(), 1U);
+        ASSERT_EQ(desktop().messages.size(), 1U);
+        const auto& message = desktop().messages[0];
+        EXPECT_EQ(message.kind, "warning");
+        EXPECT_EQ(message.title, QStringLiteral("Photo libre"));
+        const QString address = QString::fromStdString(cuivrelle::free_photo_search_url("Tarte Tatin"));
+        EXPECT_EQ(message.text, QStringLiteral("Aucun navigateur n'a pu être ouvert.\n"
+                                               "Copie cette adresse dans ton navigateur :\n\n") +
+                                    address);
+        // What is shown is the address that was asked for.
+        EXPECT_EQ(QUrl(address, QUrl::TolerantMode), desktop().opened_urls[0]);
+    }
 }
 
 TEST_F(PhotoCommands, PhotosFolderIsCreatedWithItsParentsWhenMissing) {

@@ -62,7 +62,8 @@ protected:
         folder_ = root_ / "bin" / "images_recettes";
         fs::create_directories(folder_);
         app_ = std::make_unique<App>(std::make_unique<RecordingDesktop>());
-        app_->set_program_folders({root_ / "bin", root_ / "bin"});
+        // The pictures stand in the cook's own folder, where a default picture is shown too.
+        app_->set_program_folders({root_ / "bin", root_ / "bin", folder_});
         app_->resize(1450, 900);
         ui(*app_).notebook->setCurrentWidget(ui(*app_).tab_picture);
         ui(*app_).canvas->resize(1100, 700);
@@ -345,9 +346,14 @@ TEST_F(PhotoLoading, GoingBackAndForthDecodesNothingAndHiddenTabDecodesNothing) 
 
 TEST(PhotoStart, TheWelcomeCardDecodesNothingWhileItsTabIsHidden) {
     testing::TempAppData appdata;
+    // The welcome card shows a picture only from the cook's own folder: a copy of the installed
+    // default picture there.
+    fs::create_directories(appdata.data_dir() / "images_recettes");
+    fs::copy_file(
+        fs::path(CUIVRELLE_BINARY_DIR) / "share" / "cuivrelle" / "images_recettes" / "plat_representatif.png",
+        appdata.data_dir() / "images_recettes" / "plat_representatif.png");
     App app(std::make_unique<RecordingDesktop>());
-    ASSERT_TRUE(recipe_image_path("Recette", app.program_folders()))
-        << "the installed default picture is missing";
+    ASSERT_TRUE(recipe_image_path("Recette", app.program_folders())) << "the default picture is missing";
     EXPECT_NE(ui(app).notebook->currentWidget(), ui(app).tab_picture);
     EXPECT_FALSE(ui(app).card->loader().busy());
     EXPECT_EQ(ui(app).card->loader().cache().entries(), 0U);

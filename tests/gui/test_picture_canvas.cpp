@@ -72,14 +72,27 @@ CardInput recipe_input(const char* title, double w, double h) {
 class PictureCanvas : public ::testing::Test {
 protected:
     void SetUp() override { ui(app).notebook->setCurrentWidget(ui(app).tab_picture); }
+    // The cook puts a copy of the installed default picture into their own photo folder.
+    void put_own_default_picture() {
+        namespace fs = std::filesystem;
+        const fs::path own = appdata.data_dir() / "images_recettes";
+        fs::create_directories(own);
+        fs::copy_file(fs::path(CUIVRELLE_BINARY_DIR) / "share" / "cuivrelle" / "images_recettes" /
+                          cuivrelle::DEFAULT_PICTURE_NAME,
+                      own / cuivrelle::DEFAULT_PICTURE_NAME, fs::copy_options::overwrite_existing);
+    }
     cuivrelle::testing::TempAppData appdata;
     App app{std::make_unique<RecordingDesktop>()};
 };
 
-TEST_F(PictureCanvas, PhotoModeWithTheInstalledDefaultPicture) {
-    ASSERT_TRUE(cuivrelle::recipe_image_path("Recette").has_value())
-        << "no picture for a card without recipe: the installed default picture "
-        << cuivrelle::DEFAULT_PICTURE_NAME << " is missing";
+TEST_F(PictureCanvas, PhotoModeWithTheCooksOwnDefaultPicture) {
+    // The installed default picture shows another dish: it is not shown on its own.
+    ASSERT_FALSE(cuivrelle::recipe_image_path("Recette").has_value());
+    cuivrelle::testing::redraw_and_wait(app);
+    ASSERT_FALSE(ui(app).canvas->card().photo_mode);
+    // The cook's own copy of it in their photo folder is.
+    put_own_default_picture();
+    ASSERT_TRUE(cuivrelle::recipe_image_path("Recette").has_value());
 
     cuivrelle::testing::redraw_and_wait(app);
     ASSERT_TRUE(ui(app).canvas->card().photo_mode);
@@ -175,7 +188,28 @@ TEST_F(PictureCanvas, IllustrationShapesArePaintedWhereTheyBelong) {
     }
 }
 
-TEST_F(PictureCanvas, RecipePhotoFoundBySlugElseTheDefaultPicture) {
+TEST_F(PictureCanvas, RecipeWithoutItsPhotoShowsTheIllustrationNotAnotherDish) {
+    ui(app).search_var->setText(QStringLiteral("Tarte Tatin"));
+    ui(app).search();
+    ASSERT_TRUE(cuivrelle::testing::wait_for_picture(app));
+    ASSERT_EQ(app.selection().current()->title, "Tarte Tatin");
+    const CardLayout& card = ui(app).canvas->card();
+    EXPECT_FALSE(card.photo_mode);
+    EXPECT_TRUE(ui(app).card->shown_photo().isNull());
+    EXPECT_EQ(card.illustration, cuivrelle::Illustration::Default);
+    EXPECT_EQ(card.items.back().text, cuivrelle::CARD_CHOOSE_PHOTO_TEXT)
+        << "the cook is invited to choose one";
+
+    // With the cook's own default picture in their folder, that one.
+    put_own_default_picture();
+    ui(app).card->draw();
+    ASSERT_TRUE(cuivrelle::testing::wait_for_picture(app));
+    EXPECT_TRUE(ui(app).canvas->card().photo_mode);
+    EXPECT_FALSE(ui(app).card->shown_photo().isNull());
+}
+
+TEST_F(PictureCanvas, RecipePhotoFoundBySlugElseTheCooksDefaultPicture) {
+    put_own_default_picture();
     const QString folder = QStringLiteral(CUIVRELLE_BINARY_DIR "/share/cuivrelle/images_recettes/");
     const std::vector<std::pair<QString, QString>> cases = {
         {QStringLiteral("Croissants au beurre"), QStringLiteral("croissants_au_beurre.png")},

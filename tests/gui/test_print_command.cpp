@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageRanges>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,113 @@ TEST_F(PrintCommand, LinesStandWhereTheExportPutsThem) {
         }
         // The page number sits 40 points above the bottom edge (its descent below that line).
         EXPECT_NEAR(foot_bottom, height - 40.0, 4.0);
+    }
+}
+
+TEST_F(PrintCommand, EveryPaperHoldsEveryLineAboveItsFoot) {
+    add_long_recipe();
+    select("Gâteau très long");
+    // The export's words in order, without its page feet.
+    const auto text_of = [](const std::vector<std::vector<Word>>& pages, double height,
+                            std::vector<std::string>& feet) {
+        std::string all;
+        for (const auto& page : pages) {
+            std::string foot;
+            for (const Word& word : page) {
+                if (word.y_max > height - 50) {
+                    foot += (foot.empty() ? "" : " ") + word.text;
+                } else {
+                    all += word.text;
+                }
+            }
+            feet.push_back(foot);
+        }
+        return all;
+    };
+    double width = 0, height = 0;
+    std::vector<std::string> export_feet;
+    const auto export_pages = word_boxes(exported("paper"), width, height);
+    const std::string exported_text = text_of(export_pages, height, export_feet);
+    ASSERT_EQ(export_feet.size(), 3u);
+
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId size;
+        double width, height;
+        std::size_t lines_per_page;
+    } papers[] = {
+        {"A4", QPageSize::A4, 595, 842, 42},
+        {"Letter", QPageSize::Letter, 612, 792, 41},
+        {"A5", QPageSize::A5, 420, 595, 30},
+    };
+    for (const auto& paper : papers) {
+        SCOPED_TRACE(paper.name);
+        desktop().print_page_size = QPageSize(paper.size);
+        const fs::path pdf = printed(paper.name);
+        expect_qpdf_accepts(pdf);
+        double w = 0, h = 0;
+        const auto pages = word_boxes(pdf, w, h);
+        EXPECT_NEAR(w, paper.width, 1.0);
+        EXPECT_NEAR(h, paper.height, 1.0);
+        std::vector<std::string> feet;
+        // Every word is printed, in order: none lost past a page's last line.
+        EXPECT_EQ(text_of(pages, h, feet), exported_text);
+        ASSERT_GE(pages.size(), 3u);
+        for (std::size_t n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE("page " + std::to_string(n + 1));
+            // The foot alone at the bottom: no line of text runs into it.
+            EXPECT_EQ(feet[n], "Page " + std::to_string(n + 1) + " / " + std::to_string(pages.size()));
+            double lowest_text = 0;
+            std::set<long> lines;
+            for (const Word& word : pages[n]) {
+                // The line of m's is narrowed to fit, which pdftotext's boxes do not follow.
+                if (word.text.find("mmmm") == std::string::npos) {
+                    EXPECT_LE(word.x_max, w - 40.0) << word.text << ": past the paper's right margin";
+                }
+                if (word.y_max > h - 50) continue;
+                lowest_text = std::max(lowest_text, word.y_max);
+                lines.insert(std::lround((word.y_max - 42.0) / 17.0));
+            }
+            EXPECT_LT(lowest_text, h - 40.0 - 12.0) << "the last line is not above the foot";
+            EXPECT_LE(lines.size(), paper.lines_per_page);
+        }
+        if (paper.size == QPageSize::A4) {
+            EXPECT_EQ(pdf_text_pages(pdf), pdf_text_pages(exported("a4-again")))
+                << "on A4, the export's pages";
+        }
+    }
+}
+
+TEST_F(PrintCommand, PagesLaidOutForA4PrintWholeAndSmallerOnA5) {
+    // As the shopping list's two columns are: laid out for A4, printed on whatever paper is set.
+    add_long_recipe();
+    select("Gâteau très long");
+    const auto pages = cuivrelle::layout_pages(ui(app).exports->export_text_for_current());
+    const auto print_on = [&](QPageSize::PageSizeId size, const std::string& name) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const fs::path pdf = out_dir / name;
+        printer.setOutputFileName(qpath(pdf));
+        printer.setPageSize(QPageSize(size));
+        EXPECT_EQ(cuivrelle::print_pages(printer, pages).result, cuivrelle::PrintOutcome::Result::printed);
+        return pdf;
+    };
+    const fs::path a4 = print_on(QPageSize::A4, "a4.pdf");
+    const fs::path a5 = print_on(QPageSize::A5, "a5.pdf");
+    // The same lines on the same pages.
+    EXPECT_EQ(pdf_text_pages(a5), pdf_text_pages(a4));
+    double w4 = 0, h4 = 0, w5 = 0, h5 = 0;
+    const auto boxes4 = word_boxes(a4, w4, h4);
+    const auto boxes5 = word_boxes(a5, w5, h5);
+    ASSERT_EQ(boxes5.size(), boxes4.size());
+    EXPECT_NEAR(h5, 595, 1.0);
+    for (std::size_t n = 0; n < boxes5.size(); ++n) {
+        ASSERT_EQ(boxes5[n].size(), boxes4[n].size());
+        for (std::size_t k = 0; k < boxes5[n].size(); ++k) {
+            // Every word where A4 puts it, in proportion (A5 is A4 shrunk by 1 / sqrt 2).
+            EXPECT_NEAR(boxes5[n][k].y_max, boxes4[n][k].y_max * 595.0 / 842.0, 2.0) << boxes5[n][k].text;
+            EXPECT_LE(boxes5[n][k].x_max, w5) << boxes5[n][k].text;
+        }
     }
 }
 

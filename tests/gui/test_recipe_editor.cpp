@@ -85,7 +85,8 @@ protected:
         }
     }
     void click_save() { QTest::mouseClick(form()->findChild<QPushButton*>("save_button"), Qt::LeftButton); }
-    QString form_message() { return form()->findChild<QLabel*>("message_label")->text(); }
+    // The refusal shown, beside its field or under the fields.
+    QString form_message() { return form()->message(); }
 
     void search(const QString& text) {
         ui(*app).search_var->setText(text);
@@ -163,23 +164,25 @@ TEST_F(RecipeEditing, GivingUpChangedFieldsIsAskedFirst) {
     trigger(QStringLiteral("Nouvelle recette…"));
     ASSERT_NE(form(), nullptr);
     QTest::keyClick(form(), Qt::Key_Escape);
-    EXPECT_TRUE(desktop().confirmations.empty());
+    EXPECT_TRUE(desktop().choices_asked.empty());
     EXPECT_FALSE(form() != nullptr && form()->isVisible());
 
-    // Typed fields: Escape asks; "Non" keeps the form and what was typed, "Oui" closes it.
+    // Typed fields: Escape asks; "Annuler" keeps the form and what was typed, "Abandonner les
+    // changements" closes it.
     trigger(QStringLiteral("Nouvelle recette…"));
     ASSERT_NE(form(), nullptr);
     set_line("title_field", QStringLiteral("Soupe de Mamie"));
-    desktop().confirm_answer = false;
+    desktop().choose_answer = -1;
     QTest::keyClick(form(), Qt::Key_Escape);
-    ASSERT_EQ(desktop().confirmations.size(), 1U);
+    ASSERT_EQ(desktop().choices_asked.size(), 1U);
+    EXPECT_EQ(desktop().choices_asked[0].choices, QStringList{QStringLiteral("Abandonner les changements")});
     ASSERT_NE(form(), nullptr);
     EXPECT_TRUE(form()->isVisible());
     EXPECT_EQ(line("title_field")->text(), QStringLiteral("Soupe de Mamie"));
 
-    desktop().confirm_answer = true;
+    desktop().choose_answer = 0;
     form()->findChild<QPushButton*>("cancel_button")->click();
-    EXPECT_EQ(desktop().confirmations.size(), 2U);
+    EXPECT_EQ(desktop().choices_asked.size(), 2U);
     EXPECT_FALSE(form() != nullptr && form()->isVisible());
     EXPECT_EQ(rows(), static_cast<long>(cuivrelle::RECIPES.size()));
 }
@@ -263,7 +266,11 @@ TEST_F(RecipeEditing, BuiltInRecipeIsCopiedNotChangedAndTheCopySurvivesARestart)
     ASSERT_NE(form(), nullptr);
     EXPECT_EQ(form()->windowTitle(), QStringLiteral("Copier dans mes recettes"));
     EXPECT_EQ(line("title_field")->text(), QStringLiteral("Poulet basquaise (ma version)"));
-    EXPECT_EQ(line("keywords_field")->text().toStdString(), builtin.keywords);
+    // The copy's keywords one by one, as the cook's recipes hold them.
+    EXPECT_EQ(
+        line("keywords_field")->text(),
+        QStringLiteral("poulet, basquaise, poivron, tomate, piment, espelette, pays, basque, france, plat"));
+    ASSERT_EQ(builtin.keywords, "poulet basquaise poivron tomate piment espelette pays basque france plat");
     set_text("tips_field", QStringLiteral("Une pointe de piment d'Espelette."));
     click_save();
     EXPECT_EQ(form_message(), QString());
@@ -299,13 +306,14 @@ TEST_F(RecipeEditing, OnlyTheUsersOwnRecipesCanBeDeleted) {
     search(QStringLiteral("Velouté de poireaux"));
     emit menu->aboutToShow();
     EXPECT_TRUE(action("Supprimer la recette…")->isEnabled());
-    desktop().confirm_answer = false;
+    desktop().choose_answer = -1;  // "Annuler"
     trigger(QStringLiteral("Supprimer la recette…"));
-    ASSERT_EQ(desktop().confirmations.size(), 1u);
-    EXPECT_TRUE(desktop().confirmations[0].text.contains(QStringLiteral("« Velouté de poireaux »")));
+    ASSERT_EQ(desktop().choices_asked.size(), 1u);
+    EXPECT_TRUE(desktop().choices_asked[0].text.contains(QStringLiteral("« Velouté de poireaux »")));
+    EXPECT_EQ(desktop().choices_asked[0].choices, QStringList{QStringLiteral("Supprimer")});
     EXPECT_TRUE(cuivrelle::recipe_by_id(app->store(), id).has_value());
 
-    desktop().confirm_answer = true;
+    desktop().choose_answer = 0;  // "Supprimer"
     trigger(QStringLiteral("Supprimer la recette…"));
     EXPECT_FALSE(cuivrelle::recipe_by_id(app->store(), id).has_value());
     EXPECT_TRUE(ui(*app).panel->rows().empty());
@@ -320,8 +328,12 @@ TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
 
     const fs::path file = out_dir / "mes_recettes.json";
     desktop().save_answer = QString::fromStdString(file.string());
-    desktop().confirm_answer = true;  // all of them, not only the one shown
+    desktop().choose_answer = 0;  // "Exporter toutes mes recettes (2)", not only the one shown
     trigger(QStringLiteral("Exporter mes recettes…"));
+    ASSERT_FALSE(desktop().choices_asked.empty());
+    EXPECT_EQ(desktop().choices_asked.back().choices,
+              (QStringList{QStringLiteral("Exporter toutes mes recettes (2)"),
+                           QStringLiteral("Exporter cette recette")}));
     ASSERT_EQ(desktop().save_requests.size(), 1u);
     EXPECT_EQ(desktop().save_requests[0].default_suffix, QStringLiteral("json"));
     ASSERT_TRUE(fs::exists(file));
@@ -329,10 +341,11 @@ TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
               QStringLiteral("2 recettes exportées :\n") + desktop().save_answer);
     EXPECT_EQ(fs::directory_iterator(out_dir)->path(), file);  // no temporary file left beside it
 
-    desktop().confirm_answer = false;  // only the recipe shown
+    desktop().choose_answer = 1;  // only the recipe shown
     const fs::path single = out_dir / "gratin.json";
     desktop().save_answer = QString::fromStdString(single.string());
     trigger(QStringLiteral("Exporter mes recettes…"));
+    desktop().choose_answer = 0;
     EXPECT_EQ(desktop().save_requests.back().suggested_name, QStringLiteral("gratin_de_blettes.json"));
     EXPECT_EQ(cuivrelle::read_recipe_file(single).recipes.size(), 1u);
 
@@ -350,10 +363,11 @@ TEST_F(RecipeEditing, ExportDeleteAndImportBack) {
     }
     EXPECT_EQ(app->selection().current()->title, "Velouté de poireaux");
 
-    trigger(QStringLiteral("Importer des recettes…"));  // the same file again: new titles
-    EXPECT_TRUE(desktop().messages.back().text.contains(QStringLiteral(
-        "« Velouté de poireaux » existait déjà : elle s'appelle « Velouté de poireaux (importée) »")));
-    EXPECT_EQ(cuivrelle::own_recipes(app->store()).size(), 4u);
+    trigger(QStringLiteral("Importer des recettes…"));  // the same file again: nothing doubled
+    EXPECT_EQ(desktop().messages.back().text,
+              QStringLiteral("Rien à importer de « mes_recettes.json » : ses 2 recettes sont déjà dans ta "
+                             "collection telles quelles."));
+    EXPECT_EQ(cuivrelle::own_recipes(app->store()).size(), 2u);
 }
 
 TEST_F(RecipeEditing, BadFilesImportNothingAndSaySo) {

@@ -201,8 +201,9 @@ TEST(RecipeFormTitles, ATitleOfZeroWidthCharactersIsRefused) {
     form->findChild<QLineEdit*>("base_amount_field")->setText(QStringLiteral("4"));
     form->findChild<QPlainTextEdit*>("ingredients_field")->setPlainText(QStringLiteral("2 œufs"));
     form->findChild<QPushButton*>("save_button")->click();
-    EXPECT_EQ(form->findChild<QLabel*>("message_label")->text(),
+    EXPECT_EQ(form->message(),
               QStringLiteral("Donne un titre à la recette : celui-ci n'a aucun caractère visible."));
+    EXPECT_EQ(form->refused_field(), RecipeField::title);
     EXPECT_EQ(ui(app).editor->form(), form) << "the form stays open";
     EXPECT_EQ(own_recipes(app.store()).size(), before);
 }

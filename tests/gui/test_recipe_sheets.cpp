@@ -20,6 +20,7 @@
 
 #include "photos/picture_canvas.h"
 #include "sheets/scale_ingredients.h"
+#include "sheets/wanted_quantity.h"
 #include "support/gui_text.h"
 #include "support/recording_desktop.h"
 #include "support/temp_appdata.h"
@@ -198,8 +199,8 @@ TEST_F(RecipeSheets, TheSameRecipeKeepsTheUsersQuantity) {
     const Panes sheets = panes();
 
     // Every key release in the field renders the same recipe again and keeps the text.
-    retype_quantity(QStringLiteral("750 g"));
-    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("750 g"));
+    retype_quantity(QStringLiteral("une fournée"));
+    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("une fournée"));
     EXPECT_EQ(panes(), sheets);
 
     const std::vector<std::pair<const char*, std::function<void()>>> renderings = {
@@ -213,28 +214,27 @@ TEST_F(RecipeSheets, TheSameRecipeKeepsTheUsersQuantity) {
         ui(app).recipe_text->setPlainText(QStringLiteral("notes of the user"));
         render();
         EXPECT_EQ(app.selection().current()->title, "Pain de campagne");
-        EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("750 g"));
+        EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("une fournée"));
         EXPECT_EQ(panes(), sheets);
     }
 }
 
-TEST_F(RecipeSheets, AfterWelcomeOrNoResultTheNextRenderingResetsTheQuantity) {
+TEST_F(RecipeSheets, WelcomeAndNoResultClearTheQuantityAndTheNextRenderingResetsIt) {
     search(QStringLiteral("Pain de campagne"));
     ASSERT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
 
-    retype_quantity(QStringLiteral("2"));
-    search(QStringLiteral("zzzz"));
-    ASSERT_FALSE(app.selection().current().has_value());
-    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("2"));
-    search(QStringLiteral("Pain de campagne"));
-    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
-
-    retype_quantity(QStringLiteral("2"));
-    search(QString());
-    ASSERT_FALSE(app.selection().current().has_value());
-    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("2"));
-    search(QStringLiteral("Pain de campagne"));
-    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
+    // No recipe, no amount of it: the field and its message are emptied.
+    for (const QString& empty_search : {QStringLiteral("zzzz"), QString()}) {
+        SCOPED_TRACE(empty_search.toStdString());
+        retype_quantity(QStringLiteral("douze"));
+        ASSERT_EQ(ui(app).panel->quantity_message(), QString::fromUtf8(cuivrelle::WANTED_NOT_UNDERSTOOD));
+        search(empty_search);
+        ASSERT_FALSE(app.selection().current().has_value());
+        EXPECT_EQ(ui(app).qty_entry->text(), QString());
+        EXPECT_EQ(ui(app).panel->quantity_message(), QString());
+        search(QStringLiteral("Pain de campagne"));
+        EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("500"));
+    }
 }
 
 TEST_F(RecipeSheets, BaseAmountZeroPutsOneIntoTheField) {
@@ -261,8 +261,10 @@ TEST_F(RecipeSheets, AnEmptyFieldOrTheBaseAmountKeepsTheStoredSheets) {
     ASSERT_EQ(ui(app).qty_entry->text(), QStringLiteral("12"));
     const Panes sheets = panes();
 
+    // An empty field shows the recipe at its base, and the card says so.
     retype_quantity(QString());
-    EXPECT_EQ(left_footer(), "Quantité :  croissants");  // an empty field: two spaces
+    EXPECT_EQ(left_footer(), "Quantité : 12 croissants");
+    EXPECT_EQ(ui(app).panel->quantity_message(), QString()) << "nothing typed yet is no mistake";
     EXPECT_EQ(panes(), sheets);
 
     type_text(ui(app).qty_entry, QStringLiteral("12"));
@@ -296,14 +298,17 @@ TEST_F(RecipeSheets, NothingSelectedMeansTheFieldAndTheButtonDoNothing) {
     EXPECT_EQ(app.selection().current(), current_before);
 }
 
-TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
+TEST_F(RecipeSheets, ATextNotUnderstoodIsKeptAndSaysSoBesideTheField) {
     search(QStringLiteral("Croissants au beurre"));
     ASSERT_EQ(app.selection().current()->title, "Croissants au beurre");
     const Panes sheets = panes();
+    const QString message = QString::fromUtf8(cuivrelle::WANTED_NOT_UNDERSTOOD);
+    ASSERT_EQ(ui(app).panel->quantity_message(), QString());
 
     const std::vector<std::pair<const char*, QString>> cases = {
         {"letters", QStringLiteral("une douzaine")},
         {"number and word", QStringLiteral("1,5 douzaine")},
+        {"another unit", QStringLiteral("12 personnes")},
         {"emoji", QString::fromStdU32String(U"\U0001F950 x 3 \U0001F468\u200D\U0001F373")},
         {"accents and spaces", QStringLiteral("  beaucoup à pâtisser  ")},
     };
@@ -311,9 +316,21 @@ TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
         SCOPED_TRACE(name);
         retype_quantity(text);
         EXPECT_EQ(ui(app).qty_entry->text(), text);
-        EXPECT_EQ(left_footer(), "Quantité : " + text.toStdString() + " croissants");
+        // The sheets stay at the base, and so does the card, instead of "12 personnes croissants".
+        EXPECT_EQ(left_footer(), "Quantité : 12 croissants");
         EXPECT_EQ(panes(), sheets);
+        EXPECT_EQ(ui(app).panel->quantity_message(), message);
+        EXPECT_FALSE(ui(app).qty_entry->styleSheet().isEmpty()) << "the field is marked";
     }
+    // Mended, the message goes and the sheets follow: "24 croissants" is read as 24.
+    retype_quantity(QStringLiteral("24 croissants"));
+    EXPECT_EQ(ui(app).panel->quantity_message(), QString());
+    EXPECT_TRUE(ui(app).qty_entry->styleSheet().isEmpty());
+    EXPECT_EQ(left_footer(), "Quantité : 24 croissants");
+    EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n900 g farine T45\n")));
+    retype_quantity(QStringLiteral("1 ½"));
+    EXPECT_EQ(left_footer(), "Quantité : 1,5 croissants");
+    EXPECT_EQ(ui(app).panel->quantity_message(), QString());
 
     // A long text: the last character is typed, the rest pasted before it.
     QString long_text;
@@ -323,7 +340,8 @@ TEST_F(RecipeSheets, AnyTextTypedIntoTheFieldIsKeptAndShownAsTyped) {
     type_text(ui(app).qty_entry, QStringLiteral("Z"));
     ASSERT_EQ(ui(app).qty_entry->text().size(), 10000);
     EXPECT_EQ(ui(app).qty_entry->text(), long_text + QStringLiteral("Z"));
-    EXPECT_EQ(left_footer(), "Quantité : " + (long_text + QStringLiteral("Z")).toStdString() + " croissants");
+    EXPECT_EQ(left_footer(), "Quantité : 12 croissants");
+    EXPECT_EQ(ui(app).panel->quantity_message(), message);
 }
 
 TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
@@ -343,8 +361,12 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
     // The gilding does not grow with the batch.
     EXPECT_TRUE(recipe.contains(QStringLiteral("\nDorure : 1 œuf\n")));
     EXPECT_FALSE(recipe.contains(QStringLiteral("450 g farine T45")));
-    // The servings text and the tips keep their stored texts; the method follows the batch.
-    EXPECT_TRUE(recipe.contains(q("\nQuantité : " + r.servings + "\n")));
+    // The servings line says the wanted amount and the base one; the tips keep their stored text; the
+    // method follows the batch.
+    EXPECT_TRUE(recipe.contains(QStringLiteral(
+        "\nQuantité : Pour 24 croissants • environ 80 g par pièce avant cuisson (recette de base : 12 "
+        "croissants)\n")))
+        << recipe.toStdString();
     EXPECT_TRUE(recipe.endsWith(q("\nCONSEILS\n" + r.tips)));
     const QString steps = ui(app).steps_text->toPlainText();
     EXPECT_TRUE(
@@ -369,13 +391,14 @@ TEST_F(RecipeSheets, AWantedNumberScalesTheIngredientsAndTheShoppingList) {
     button("recalc_button")->click();
     EXPECT_EQ(panes(), scaled);
 
-    // Anything that is not a number shows the stored texts, and the card shows it as typed.
+    // Anything that is not a number other than the base shows the stored texts, and the card the
+    // base amount.
     for (const QString& text :
          {QStringLiteral("beaucoup"), QStringLiteral("0"), QStringLiteral("-24"), QStringLiteral("12,0")}) {
         SCOPED_TRACE(text.toStdString());
         retype_quantity(text);
         EXPECT_EQ(panes(), sheets);
-        EXPECT_EQ(left_footer(), "Quantité : " + text.toStdString() + " croissants");
+        EXPECT_EQ(left_footer(), "Quantité : 12 croissants");
     }
     // The store keeps its texts.
     EXPECT_EQ(stored("Croissants au beurre"), r);
@@ -393,10 +416,11 @@ TEST_F(RecipeSheets, TheSheetsFollowAsTheNumberIsTyped) {
     EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(
         QStringLiteral("\nQuantités recalculées pour 12 parts (recette de base : 6 parts)\nTemps de cuisson "
                        ": ceux de la recette "
-                       "de base ; surveiller la cuisson d'un plus grand moule.\n400 g farine\n")));
+                       "de base ; surveiller la cuisson de 2 moules au four ensemble.\n400 g farine\n")));
     // The quiche's mould of 24 cm cannot hold twice the filling: two of them.
     EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(
-        QStringLiteral("\nQuantité : Pour 6 personnes • moule proposé : 2 moules de 24 cm\n")));
+        QStringLiteral("\nQuantité : Pour 12 personnes (recette de base : 6 personnes) • moule proposé : 2 "
+                       "moules de 24 cm\n")));
     EXPECT_TRUE(ui(app).steps_text->toPlainText().contains(QStringLiteral("en foncer 2 moules de 24 cm")));
     EXPECT_TRUE(ui(app).recipe_text->toPlainText().contains(QStringLiteral("\n6 œufs\n")));
     // The shopping list of this recipe holds quantities, and they follow.

@@ -104,9 +104,12 @@ TEST_F(ScaledExport, HoldsWhatTheSheetsShow) {
     ASSERT_LT(shopping + 1, lines.size());
     // The stored list names no quantity: the export does not claim to have recalculated it.
     EXPECT_EQ(lines[shopping + 1], "Farine T45, lait, sucre, levure fraîche, sel, beurre, œufs.");
-    // The servings text is the stored one: no mould to propose.
-    EXPECT_LT(index_of(lines, "Quantité : Pour 12 croissants • environ 80 g par pièce avant cuisson"),
-              lines.size());
+    // The servings line says the wanted amount and the base one, cut at a word; the size of a piece
+    // stays.
+    const std::size_t quantity = index_of(
+        lines, "Quantité : Pour 24 croissants • environ 80 g par pièce avant cuisson (recette de base :");
+    ASSERT_LT(quantity + 1, lines.size());
+    EXPECT_EQ(lines[quantity + 1], "12 croissants)");
 
     // The same recipe at its base amount exports its stored texts again.
     ASSERT_NO_FATAL_FAILURE(show(QStringLiteral("Croissants au beurre"), QStringLiteral("12")));
@@ -123,10 +126,13 @@ TEST_F(ScaledExport, ShoppingListWithQuantities) {
     ASSERT_LT(shopping + 2, lines.size());
     EXPECT_EQ(lines[shopping + 1], "Quantités recalculées pour 12 parts (recette de base : 6 parts)");
     // The list is one long line, which the page cuts: its start is enough here.
-    EXPECT_EQ(lines[shopping + 2].rfind(
-                  "400 g farine, 200 g beurre froid, 10 cl eau froide, 400 g lardons fumés", 0),
+    // The list stands under its line, on the next page when the page ends there.
+    std::size_t list = shopping + 2;
+    if (lines[list].starts_with("Page ")) ++list;
+    ASSERT_LT(list, lines.size());
+    EXPECT_EQ(lines[list].rfind("400 g farine, 200 g beurre froid, 10 cl eau froide, 400 g lardons fumés", 0),
               0U)
-        << lines[shopping + 2];
+        << lines[list];
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ TEST_F(SearchPanel, FiltersButtonsAndQuantityFieldAtStart) {
     QStringList families;
     for (int i = 0; i < ui(app).category_var->count(); ++i) families << ui(app).category_var->itemText(i);
     EXPECT_EQ(families,
-              (QStringList{QStringLiteral("Toutes"), QStringLiteral("Cuisine"), QStringLiteral("Pâtisserie"),
-                           QStringLiteral("Boulangerie"), QStringLiteral("Technique")}));
+              (QStringList{QStringLiteral("Toutes"), QStringLiteral("Boulangerie"), QStringLiteral("Cuisine"),
+                           QStringLiteral("Pâtisserie"), QStringLiteral("Technique")}));
     ASSERT_GT(ui(app).country_var->count(), 1);
     EXPECT_EQ(ui(app).country_var->itemText(0), QStringLiteral("Tous"));
     EXPECT_GE(ui(app).country_var->findText(QStringLiteral("Maroc")), 1);
@@ -205,7 +205,7 @@ TEST_F(SearchPanel, FamilyTechniqueThenTousToutesBackToWelcome) {
     expect_welcome_state();
 }
 
-TEST_F(SearchPanel, NoResultMessageLeavesTheQuantityFieldAlone) {
+TEST_F(SearchPanel, NoResultMessageClearsTheQuantityField) {
     type_text(ui(app).search_var, QStringLiteral("Pain d'épices traditionnel"));
     expect_results_state();
     ui(app).qty_entry->setText(QStringLiteral("3 à 4"));
@@ -214,7 +214,8 @@ TEST_F(SearchPanel, NoResultMessageLeavesTheQuantityFieldAlone) {
     ui(app).search_var->setText(QStringLiteral("zzzz"));
     QTest::keyClick(ui(app).search_var, Qt::Key_End);
     expect_no_result_state();
-    EXPECT_EQ(ui(app).qty_entry->text(), QStringLiteral("3 à 4"));
+    // No recipe, no amount of it.
+    EXPECT_EQ(ui(app).qty_entry->text(), QString());
     EXPECT_EQ(ui(app).qty_unit_label->text(), QStringLiteral("base"));
 }
 

@@ -531,7 +531,7 @@ TEST_F(WindowUse, AFailedReadIsSaidInThePanesAndLeavesNoRecipe) {
     EXPECT_TRUE(
         message.contains(QStringLiteral("Fichier : ") + QString::fromStdString(appdata.db_file().string())))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Cause : la table des recettes est absente ou incomplète")))
+    EXPECT_TRUE(message.contains(QStringLiteral("Cause : une table de la base est absente ou incomplète\n")))
         << message.toStdString();
     EXPECT_TRUE(message.endsWith(QStringLiteral("La recherche sera relancée à la prochaine touche.")))
         << message.toStdString();

@@ -2,6 +2,7 @@
 // The desktop of the window's tests: records every dialog, message and request instead of showing
 // it, and answers from its fields, so that no test blocks on a modal box.
 
+#include <QPageSize>
 #include <QPrinter>
 #include <QString>
 #include <QUrl>
@@ -46,6 +47,10 @@ public:
         open_requests.push_back({title, filter});
         return open_answer;
     }
+    QString open_folder_name(QWidget*, const QString& title) override {
+        open_requests.push_back({title, QString()});
+        return open_folder_answer;
+    }
     bool confirm(QWidget*, const QString& title, const QString& text) override {
         confirmations.push_back({"confirm", title, text});
         return confirm_answer;
@@ -75,6 +80,8 @@ public:
         if (print_answer.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(print_answer);
+        // The paper the cook chose in the dialog, when a test chooses one.
+        if (print_page_size) printer.setPageSize(*print_page_size);
         return true;
     }
     void print_preview(QWidget*, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override {
@@ -141,6 +148,7 @@ public:
     std::optional<QString> text_answer;  // none: cancelled
     std::vector<OpenRequest> open_requests;
     QString open_answer;
+    QString open_folder_answer;
     bool confirm_answer = true;
     std::vector<SaveRequest> save_requests;
     std::vector<QString> opened_folders;
@@ -150,6 +158,7 @@ public:
     bool url_answer = true;
     int print_requests = 0;
     QString print_answer;
+    std::optional<QPageSize> print_page_size;  // none: the printer's own paper
     int preview_requests = 0;
     QString preview_answer;
     int beeps = 0;

@@ -1,0 +1,76 @@
+// The search's pool of threads: every job of a call runs once, the first on the calling thread, each
+// other one on its own thread of the pool, which is kept from call to call; and the processors the
+// search counts are those the process may run on.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "recipes/search_pool.h"
+
+namespace cuivrelle {
+namespace {
+
+TEST(SearchPool, EveryJobRunsOnceOnItsOwnThreadAndTheThreadsAreKept) {
+    SearchPool pool;
+    std::vector<std::thread::id> first_round;
+    for (const std::size_t n :
+         {std::size_t{1}, std::size_t{4}, std::size_t{4}, std::size_t{2}, std::size_t{6}, std::size_t{6}}) {
+        SCOPED_TRACE(n);
+        std::vector<std::atomic<int>> runs(n);
+        std::vector<std::thread::id> ran_on(n);
+        std::mutex mutex;
+        pool.run(n, [&](std::size_t k) {
+            runs[k].fetch_add(1);
+            const std::lock_guard<std::mutex> lock(mutex);
+            ran_on[k] = std::this_thread::get_id();
+        });
+        std::set<std::thread::id> distinct(ran_on.begin(), ran_on.end());
+        EXPECT_EQ(distinct.size(), n);
+        EXPECT_EQ(ran_on[0], std::this_thread::get_id());
+        for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(runs[k].load(), 1) << k;
+        // Job k runs on the same thread from call to call; the pool grows only for more jobs.
+        for (std::size_t k = 0; k < std::min(n, first_round.size()); ++k)
+            EXPECT_EQ(ran_on[k], first_round[k]);
+        if (n > first_round.size()) first_round = ran_on;
+        EXPECT_EQ(pool.threads(), first_round.size() - 1);
+    }
+}
+
+TEST(SearchPool, TheCallReturnsOnlyWhenEveryJobHasEnded) {
+    SearchPool pool;
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<int> ended{0};
+        pool.run(5, [&](std::size_t k) {
+            if (k == 3 && round % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ended.fetch_add(1);
+        });
+        ASSERT_EQ(ended.load(), 5) << round;
+    }
+}
+
+TEST(SearchPool, TheProcessorsCountedAreThoseOfTheAffinityMask) {
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    EXPECT_EQ(usable_processors(), static_cast<std::size_t>(CPU_COUNT(&before)));
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    const std::size_t held = usable_processors();
+    sched_setaffinity(0, sizeof(before), &before);
+    EXPECT_EQ(held, 1u);
+}
+
+}  // namespace
+}  // namespace cuivrelle
