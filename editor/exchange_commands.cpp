@@ -1,8 +1,13 @@
 // "Importer des recettes…" and "Exporter mes recettes…": the recipe files of this program and of
 // others in, schema.org JSON-LD files out.
+#include <webp/decode.h>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "export/export_leftovers.h"
 #include "files/atomic_file.h"
 #include "notebook/notebook_commands.h"
+#include "notebook/notebook_exchange.h"
 #include "photos/photo_lookup.h"
 #include "photos/slug.h"
 #include "recipes/own_recipes.h"
@@ -25,6 +31,37 @@
 namespace cuivrelle {
 
 namespace {
+
+// The web programs export WebP pictures, which the photo folder does not show: each becomes a PNG
+// of the same picture, decoded by libwebp. One that cannot be decoded (a damaged file) is left
+// out, with a line for the report.
+std::vector<std::string> webp_photos_as_png(ImportPlan& plan) {
+    std::vector<std::string> lines;
+    for (ImportedRecipe& r : plan.recipes) {
+        if (r.photo.empty() || r.photo_extension != ".webp") continue;
+        int width = 0;
+        int height = 0;
+        std::uint8_t* pixels = WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(r.photo.data()),
+                                              r.photo.size(), &width, &height);
+        QImage picture;
+        if (pixels != nullptr) {
+            // A copy that owns its pixels, so that libwebp's buffer is given back at once.
+            picture = QImage(pixels, width, height, width * 4, QImage::Format_RGBA8888).copy();
+            WebPFree(pixels);
+        }
+        QByteArray png;
+        QBuffer out(&png);
+        if (picture.isNull() || !out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG")) {
+            lines.push_back("La photo de « " + r.recipe.title +
+                            " » est une image WebP abîmée : elle n'a pas été enregistrée.");
+            r.photo.clear();
+            continue;
+        }
+        r.photo.assign(png.constData(), static_cast<std::size_t>(png.size()));
+        r.photo_extension = ".png";
+    }
+    return lines;
+}
 
 QString guillemets(const std::string& title) {
     return QStringLiteral("« ") + QString::fromStdString(title) + QStringLiteral(" »");
@@ -152,7 +189,11 @@ void RecipeEditor::import_from(const QString& path, const QString& title) {
         const std::unique_ptr<Progress> progress =
             desktop_.start_progress(&window_, title, QStringLiteral("Import de « %1 »…").arg(name),
                                     static_cast<long long>(plan.recipes.size()));
-        outcome = write_import(store_, plan, [&](std::size_t done, std::size_t) {
+        // A file of this program brings its notebooks, written in the recipes' transaction.
+        const std::vector<FileNotebook> notebooks = is_json_file(local_path(path))
+                                                        ? notebooks_in_file(local_path(path))
+                                                        : std::vector<FileNotebook>{};
+        outcome = write_import_with_notebooks(store_, plan, notebooks, [&](std::size_t done, std::size_t) {
             return progress->advance(static_cast<long long>(done));
         });
     } catch (const OwnRecipeError& e) {
@@ -168,22 +209,17 @@ void RecipeEditor::import_from(const QString& path, const QString& title) {
     }
 
     // The photos only now that the recipes are committed: a failed one loses no recipe.
-    std::vector<std::string> photo_errors;
+    std::vector<std::string> photo_errors = webp_photos_as_png(plan);
     if (std::any_of(plan.recipes.begin(), plan.recipes.end(),
                     [](const ImportedRecipe& r) { return !r.photo.empty(); })) {
         try {
-            photo_errors = write_import_photos(outcome, plan, photos_dir());
+            const std::vector<std::string> written = write_import_photos(outcome, plan, photos_dir());
+            photo_errors.insert(photo_errors.end(), written.begin(), written.end());
         } catch (const std::exception& e) {
             photo_errors.push_back(
                 "Les photos n'ont pas été enregistrées : le dossier des photos ne peut pas être créé (" +
-                std::string(e.what()) + ").");
+                caught_failure_text(e) + ").");
         }
-    }
-    if (is_json_file(local_path(path))) {
-        std::vector<Recipe> written;
-        written.reserve(plan.recipes.size());
-        for (const ImportedRecipe& r : plan.recipes) written.push_back(r.recipe);
-        attach_file_notebooks(store_, desktop_, window_, local_path(path), written, outcome);
     }
     if (!outcome.stored.empty()) emit recipe_written(*outcome.stored.front().id);
 

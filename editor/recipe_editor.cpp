@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "editor/recipe_form.h"
 #include "notebook/notebook_commands.h"
+#include "notebook/notebook_store.h"
 #include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
 #include "recipes/store_error_text.h"
@@ -53,8 +54,9 @@ void RecipeEditor::open_form(const QString& heading, const Recipe& initial,
                 update_own_recipe(store_, changed);
                 id = *editing;
             } else {
-                id = insert_own_recipe(store_, recipe);
-                if (copied_from) copy_notebook(store_, desktop_, window_, *copied_from, id);
+                // A copy is saved with the original's notebook, or not at all.
+                id = copied_from ? insert_copy_with_notebook(store_, recipe, *copied_from)
+                                 : insert_own_recipe(store_, recipe);
             }
             emit recipe_written(id);
             return {};
@@ -169,16 +171,21 @@ void RecipeEditor::delete_recipe() {
     const std::int64_t deleted = *current_->id;
     emit recipe_deleting(*current_->id);
     try {
-        delete_own_recipe(store_, *current_->id);
+        // "Tout supprimer": the row and its notebook go in one transaction.
+        if (*notebook == NotebookOnDelete::FORGET)
+            delete_with_notebook(store_, deleted);
+        else
+            delete_own_recipe(store_, deleted);
     } catch (const OwnRecipeError& e) {
         desktop_.warning(&window_, title, QString::fromUtf8(e.what()));
+        // The row is gone already (another copy of the program deleted it): its notebook goes too.
+        if (*notebook == NotebookOnDelete::FORGET) forget_notebook(store_, desktop_, window_, deleted);
     } catch (const std::exception& e) {
         desktop_.error(&window_, title,
                        QStringLiteral("La recette n'a pas pu être supprimée : ") +
                            QString::fromStdString(failure_text(e, store_.last_error_number())));
         return;
     }
-    if (*notebook == NotebookOnDelete::FORGET) forget_notebook(store_, desktop_, window_, deleted);
     emit recipe_deleted();
 }
 

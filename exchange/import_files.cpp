@@ -96,6 +96,14 @@ std::string image_address(const json& v, int depth = 0) {
     return {};
 }
 
+// The kind of a picture that an import brings: those the photo folder shows, and WebP, which the
+// web programs export and which is turned into PNG before it is written (see ImportedRecipe).
+std::optional<std::string> import_picture_extension(std::string_view bytes) {
+    if (const auto ext = sniff_picture_extension(bytes.substr(0, 16))) return ext;
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") return ".webp";
+    return std::nullopt;
+}
+
 // The picture at one of the candidate paths, with its extension; nothing when none is a picture.
 std::optional<std::pair<std::string, std::string>> picture(const Lookup& lookup,
                                                            const std::vector<std::string>& candidates) {
@@ -103,8 +111,7 @@ std::optional<std::pair<std::string, std::string>> picture(const Lookup& lookup,
         if (path.empty() || !entry_path_is_safe(path)) continue;
         std::optional<std::string> bytes = lookup(path);
         if (!bytes || bytes->size() > MAX_IMPORT_PHOTO_BYTES) continue;
-        if (const auto ext = sniff_picture_extension(std::string_view(*bytes).substr(0, 16)))
-            return std::make_pair(std::move(*bytes), *ext);
+        if (const auto ext = import_picture_extension(*bytes)) return std::make_pair(std::move(*bytes), *ext);
     }
     return std::nullopt;
 }
@@ -198,8 +205,7 @@ void read_foreign(Reader& reader, const ForeignRecipe& f, const std::string& sou
     for (Recipe& r : content.recipes) {
         std::optional<std::pair<std::string, std::string>> photo;
         if (!f.photo.empty() && f.photo.size() <= MAX_IMPORT_PHOTO_BYTES) {
-            if (const auto ext = sniff_picture_extension(std::string_view(f.photo).substr(0, 16)))
-                photo = std::make_pair(f.photo, *ext);
+            if (const auto ext = import_picture_extension(f.photo)) photo = std::make_pair(f.photo, *ext);
         }
         if (!photo && !f.image.empty()) {
             const auto more = image_candidates(source, f.image);
@@ -389,7 +395,7 @@ void read_entries(Reader& reader, std::vector<ArchiveEntry> entries, const std::
     for (const ArchiveEntry& e : entries) {
         if (passed_over(e.path)) continue;
         // Pictures are read with the recipes that name them.
-        if (sniff_picture_extension(std::string_view(e.bytes).substr(0, 16))) continue;
+        if (import_picture_extension(e.bytes)) continue;
         read_one(reader, e.bytes, prefix + e.path, lookup, true);
     }
 }

@@ -21,10 +21,12 @@
 namespace cuivrelle {
 
 struct ImportedRecipe {
-    Recipe recipe;                // tidied as the store keeps it
-    std::string source;           // the file's name, or the entry's path inside the archive or folder
-    std::string photo;            // the photo's bytes, empty when there is none
-    std::string photo_extension;  // ".jpg", ".png" or ".gif", from the photo's content
+    Recipe recipe;       // tidied as the store keeps it
+    std::string source;  // the file's name, or the entry's path inside the archive or folder
+    std::string photo;   // the photo's bytes, empty when there is none
+    // ".jpg", ".png" or ".gif", from the photo's content; ".webp" for a WebP picture, which the
+    // photo folder does not show: the window turns it into PNG before the photos are written.
+    std::string photo_extension;
 };
 
 struct ImportBatch {

@@ -146,11 +146,12 @@ std::string import_preview_text(const ImportPlan& plan) {
     return text + "\n\nRien n'est écrit avant que tu confirmes.";
 }
 
-ImportOutcome write_import(RecipeDB& db, const ImportPlan& plan, const ImportProgress& progress) {
+ImportOutcome write_import(RecipeDB& db, const ImportPlan& plan, const ImportProgress& progress,
+                           const AlsoImport& also) {
     std::vector<Recipe> recipes;
     recipes.reserve(plan.recipes.size());
     for (const ImportedRecipe& r : plan.recipes) recipes.push_back(r.recipe);
-    return insert_imported_recipes(db, recipes, progress, plan.replacing);
+    return insert_imported_recipes(db, recipes, progress, plan.replacing, also);
 }
 
 std::vector<std::string> write_import_photos(const ImportOutcome& outcome, const ImportPlan& plan,

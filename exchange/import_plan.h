@@ -53,8 +53,10 @@ std::string clash_question_text(const ImportBatch& batch, const ImportReview& re
 std::string import_preview_text(const ImportPlan& plan);
 inline constexpr std::size_t PREVIEW_NAMED_MAX = 12;
 
-// Writes the plan in one transaction (insert_imported_recipes).
-ImportOutcome write_import(RecipeDB& db, const ImportPlan& plan, const ImportProgress& progress = {});
+// Writes the plan in one transaction (insert_imported_recipes); `also` is told each recipe written
+// with its place in plan.recipes, inside that transaction.
+ImportOutcome write_import(RecipeDB& db, const ImportPlan& plan, const ImportProgress& progress = {},
+                           const AlsoImport& also = {});
 
 // After the transaction committed: each stored recipe's photo into `folder` under its title's
 // name (slug + extension), written whole through a temporary file and renamed, then the photos

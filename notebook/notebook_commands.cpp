@@ -49,17 +49,6 @@ void forget_notebook(RecipeDB& store, Desktop& desktop, QWidget& window, std::in
     }
 }
 
-void copy_notebook(RecipeDB& store, Desktop& desktop, QWidget& window, std::int64_t from, std::int64_t to) {
-    try {
-        const std::optional<Recipe> copy = recipe_by_id(store, to);
-        if (copy) NotebookStore(store).copy(from, *copy);
-    } catch (const std::exception& e) {
-        tell_failure(store, desktop, window,
-                     QStringLiteral("La copie est enregistrée, sans le carnet de la recette d'origine : "),
-                     e);
-    }
-}
-
 std::optional<std::string> export_text_with_notebooks(RecipeDB& store, Desktop& desktop, QWidget& window,
                                                       const std::vector<Recipe>& recipes) {
     try {
@@ -69,18 +58,6 @@ std::optional<std::string> export_text_with_notebooks(RecipeDB& store, Desktop& 
         tell_failure(store, desktop, window, QStringLiteral("Le carnet des recettes n'a pas pu être lu : "),
                      e);
         return std::nullopt;
-    }
-}
-
-void attach_file_notebooks(RecipeDB& store, Desktop& desktop, QWidget& window,
-                           const std::filesystem::path& path, const std::vector<Recipe>& read,
-                           const ImportOutcome& outcome) {
-    try {
-        NotebookStore notebooks(store);
-        attach_imported_notebooks(notebooks, notebooks_in_file(path), read, outcome);
-    } catch (const std::exception& e) {
-        tell_failure(store, desktop, window,
-                     QStringLiteral("Les recettes sont importées, mais pas leur carnet : "), e);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The notebook's part in the commands of the menu "Projet": a copy into "mes recettes" starts with
 // the original's notebook, a deleted recipe's notebook is kept or let go as the cook answers, and
-// the export and the import of recipes carry it. Each tells the cook, over `window`, when the
+// the export of recipes carries it. Each tells the cook, over `window`, when the
 // store fails; none of them throws.
 
 #include <QString>
@@ -29,19 +29,14 @@ enum class NotebookOnDelete {
 // places in the week's menu are named too). Nothing when the cook cancels.
 std::optional<NotebookOnDelete> ask_notebook_on_delete(RecipeDB& store, Desktop& desktop, QWidget& window,
                                                        const Recipe& recipe);
+// The notebook of a recipe whose row is gone already. (A copy takes the original's notebook, and a
+// delete or an import writes its notebooks, in the recipes' own transaction: see notebook_store.h
+// and notebook_exchange.h.)
 void forget_notebook(RecipeDB& store, Desktop& desktop, QWidget& window, std::int64_t recipe_id);
-
-// The saved copy `to` of the recipe `from` takes its notebook.
-void copy_notebook(RecipeDB& store, Desktop& desktop, QWidget& window, std::int64_t from, std::int64_t to);
 
 // The export's text: the recipes with their notebooks; nothing (the cook told why) when the store
 // cannot be read.
 std::optional<std::string> export_text_with_notebooks(RecipeDB& store, Desktop& desktop, QWidget& window,
                                                       const std::vector<Recipe>& recipes);
-
-// After an import of `path`: the notebooks of the file given to the recipes it stored.
-void attach_file_notebooks(RecipeDB& store, Desktop& desktop, QWidget& window,
-                           const std::filesystem::path& path, const std::vector<Recipe>& read,
-                           const ImportOutcome& outcome);
 
 }  // namespace cuivrelle

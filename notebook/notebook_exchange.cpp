@@ -134,9 +134,10 @@ std::vector<FileNotebook> notebooks_in_file(const std::filesystem::path& path) {
     return notebooks_in_json_ld(text);
 }
 
-std::size_t attach_imported_notebooks(NotebookStore& notebooks, const std::vector<FileNotebook>& found,
-                                      const std::vector<Recipe>& read, const ImportOutcome& outcome) {
-    if (found.empty() || outcome.cancelled) return 0;
+std::vector<const Notebook*> notebooks_by_recipe(const std::vector<FileNotebook>& found,
+                                                 const std::vector<Recipe>& read) {
+    std::vector<const Notebook*> out(read.size(), nullptr);
+    if (found.empty()) return out;
     // The file's names tidied as the reader tidies a title, so that they meet the recipes it gave.
     std::map<std::string, std::deque<const Notebook*>> by_name;
     for (const FileNotebook& f : found) {
@@ -144,12 +145,41 @@ std::size_t attach_imported_notebooks(NotebookStore& notebooks, const std::vecto
         named.title = f.name;
         by_name[normalized_own_recipe(std::move(named)).title].push_back(&f.notebook);
     }
-    std::vector<std::pair<Recipe, Notebook>> given;
-    for (std::size_t k = 0; k < read.size() && k < outcome.stored.size(); ++k) {
+    for (std::size_t k = 0; k < read.size(); ++k) {
         const auto queue = by_name.find(read[k].title);
         if (queue == by_name.end() || queue->second.empty()) continue;
-        given.emplace_back(outcome.stored[k], *queue->second.front());
+        out[k] = queue->second.front();
         queue->second.pop_front();
+    }
+    return out;
+}
+
+ImportOutcome write_import_with_notebooks(RecipeDB& store, const ImportPlan& plan,
+                                          const std::vector<FileNotebook>& found,
+                                          const ImportProgress& progress, std::size_t* attached) {
+    std::vector<Recipe> read;
+    read.reserve(plan.recipes.size());
+    for (const ImportedRecipe& r : plan.recipes) read.push_back(r.recipe);
+    const std::vector<const Notebook*> given = notebooks_by_recipe(found, read);
+    NotebookStore notebooks(store);
+    std::size_t count = 0;
+    ImportOutcome outcome =
+        write_import(store, plan, progress, [&](std::size_t index, const Recipe& written) {
+            if (index >= given.size() || given[index] == nullptr) return;
+            notebooks.replace_within(written, *given[index]);
+            ++count;
+        });
+    if (attached) *attached = outcome.cancelled ? 0 : count;
+    return outcome;
+}
+
+std::size_t attach_imported_notebooks(NotebookStore& notebooks, const std::vector<FileNotebook>& found,
+                                      const std::vector<Recipe>& read, const ImportOutcome& outcome) {
+    if (found.empty() || outcome.cancelled) return 0;
+    const std::vector<const Notebook*> by_recipe = notebooks_by_recipe(found, read);
+    std::vector<std::pair<Recipe, Notebook>> given;
+    for (std::size_t k = 0; k < by_recipe.size() && k < outcome.stored.size(); ++k) {
+        if (by_recipe[k]) given.emplace_back(outcome.stored[k], *by_recipe[k]);
     }
     if (!given.empty()) notebooks.replace_all(given);
     return given.size();

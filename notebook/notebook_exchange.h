@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/import_plan.h"
 #include "notebook/notebook_store.h"
 #include "recipes/own_recipes.h"
 
@@ -33,6 +34,20 @@ std::vector<FileNotebook> notebooks_in_json_ld(std::string_view json);
 
 // The same for a file of at most MAX_IMPORT_BYTES (a saved web page has none).
 std::vector<FileNotebook> notebooks_in_file(const std::filesystem::path& path);
+
+// For each recipe of `read` (as the file's reader gave them, in the file's order) the notebook of its
+// name in the file, or none; a name found several times gives its notebooks in turn.
+std::vector<const Notebook*> notebooks_by_recipe(const std::vector<FileNotebook>& found,
+                                                 const std::vector<Recipe>& read);
+
+// Writes the plan (write_import) and, in the same transaction, gives each recipe written the
+// notebook of the recipe of the file it came from (notebooks_by_recipe of plan.recipes): a notebook
+// that cannot be written takes the whole import back. `attached`, when given, is told how many
+// recipes got one.
+ImportOutcome write_import_with_notebooks(RecipeDB& store, const ImportPlan& plan,
+                                          const std::vector<FileNotebook>& found,
+                                          const ImportProgress& progress = {},
+                                          std::size_t* attached = nullptr);
 
 // Gives each recipe that an import stored (`outcome.stored`, in the order of `read`, the recipes as
 // the file's reader gave them) the notebook of its name in the file; a name found several times

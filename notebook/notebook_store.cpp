@@ -171,43 +171,54 @@ void NotebookStore::replace_all(const std::vector<std::pair<Recipe, Notebook>>& 
         check_rating(notebook.rating);
     }
     SQLite::Transaction transaction = store_.write_transaction();
-    SQLite::Statement clear = store_.statement("DELETE FROM notebook_journal WHERE recipe_id=?");
-    for (const auto& [recipe, notebook] : notebooks) {
-        const std::int64_t key = *recipe.id;
-        write_marks(store_, key, recipe.title, {notebook.favourite, notebook.rating, notebook.notes});
-        clear.bind(1, key);
-        clear.exec();
-        clear.reset();
-        // Oldest first, so that the keys keep the order in which the days were written.
-        for (auto d = notebook.journal.rbegin(); d != notebook.journal.rend(); ++d) {
-            insert_day(store_, key, recipe.title, d->day, d->note);
-        }
-    }
+    for (const auto& [recipe, notebook] : notebooks) replace_within(recipe, notebook);
     transaction.commit();
 }
 
+void NotebookStore::replace_within(const Recipe& recipe, const Notebook& notebook) {
+    const std::int64_t key = key_of(recipe);
+    check_rating(notebook.rating);
+    write_marks(store_, key, recipe.title, {notebook.favourite, notebook.rating, notebook.notes});
+    SQLite::Statement clear = store_.statement("DELETE FROM notebook_journal WHERE recipe_id=?");
+    clear.bind(1, key);
+    clear.exec();
+    // Oldest first, so that the keys keep the order in which the days were written.
+    for (auto d = notebook.journal.rbegin(); d != notebook.journal.rend(); ++d) {
+        insert_day(store_, key, recipe.title, d->day, d->note);
+    }
+}
+
 void NotebookStore::copy(std::int64_t from, const Recipe& to) {
+    key_of(to);
+    SQLite::Transaction transaction = store_.write_transaction();
+    copy_within(from, to);
+    transaction.commit();
+}
+
+void NotebookStore::copy_within(std::int64_t from, const Recipe& to) {
     const std::int64_t key = key_of(to);
     if (key == from) return;
-    SQLite::Transaction transaction = store_.write_transaction();
     const Notebook original = read(from);
     if (original.empty() || !read(key).empty()) return;
     write_marks(store_, key, to.title, {original.favourite, original.rating, original.notes});
     for (auto d = original.journal.rbegin(); d != original.journal.rend(); ++d) {
         insert_day(store_, key, to.title, d->day, d->note);
     }
-    transaction.commit();
 }
 
 void NotebookStore::forget(std::int64_t recipe_id) {
     SQLite::Transaction transaction = store_.write_transaction();
+    forget_within(recipe_id);
+    transaction.commit();
+}
+
+void NotebookStore::forget_within(std::int64_t recipe_id) {
     for (const char* sql : {"DELETE FROM notebook_recipes WHERE recipe_id=?",
                             "DELETE FROM notebook_journal WHERE recipe_id=?"}) {
         SQLite::Statement st = store_.statement(sql);
         st.bind(1, recipe_id);
         st.exec();
     }
-    transaction.commit();
 }
 
 std::unordered_map<std::int64_t, NotebookMark> NotebookStore::marks() {
@@ -226,6 +237,17 @@ std::unordered_map<std::int64_t, NotebookMark> NotebookStore::marks() {
         if (!mark.last_cooked || *mark.last_cooked < *day) mark.last_cooked = day;
     }
     return out;
+}
+
+std::int64_t insert_copy_with_notebook(RecipeDB& store, const Recipe& copy, std::int64_t from) {
+    NotebookStore notebooks(store);
+    return insert_own_recipe(store, copy,
+                             [&](const Recipe& written) { notebooks.copy_within(from, written); });
+}
+
+void delete_with_notebook(RecipeDB& store, std::int64_t recipe_id) {
+    NotebookStore notebooks(store);
+    delete_own_recipe(store, recipe_id, [&](const Recipe& deleted) { notebooks.forget_within(*deleted.id); });
 }
 
 std::size_t menu_places_count(RecipeDB& store, std::int64_t recipe_id) {

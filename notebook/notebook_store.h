@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "planner/week_dates.h"
+#include "recipes/own_recipes.h"
 #include "recipes/recipe_db.h"
 
 namespace cuivrelle {
@@ -85,12 +86,26 @@ public:
     // Takes out everything of that row key (a deleted recipe whose notes the cook let go).
     void forget(std::int64_t recipe_id);
 
+    // copy(), forget() and replace() inside a write transaction that the caller has open (the save
+    // of the copy, the delete, the import), so that the recipe and its notebook are written whole.
+    void copy_within(std::int64_t from, const Recipe& to);
+    void forget_within(std::int64_t recipe_id);
+    void replace_within(const Recipe& recipe, const Notebook& notebook);
+
     // The marks of every recipe that has some, by row key, read in two statements.
     std::unordered_map<std::int64_t, NotebookMark> marks();
 
 private:
     RecipeDB& store_;
 };
+
+// Saves `copy` as a new own row (insert_own_recipe) that starts with the notebook of the row
+// `from`, in one transaction: when the notebook cannot be written, the copy is not saved either.
+// Returns the new key; throws as insert_own_recipe does.
+std::int64_t insert_copy_with_notebook(RecipeDB& store, const Recipe& copy, std::int64_t from);
+
+// Deletes the own row (delete_own_recipe, with its refusals) and its notebook in one transaction.
+void delete_with_notebook(RecipeDB& store, std::int64_t recipe_id);
 
 // How many places of the week's menu name that recipe (told before it is deleted).
 std::size_t menu_places_count(RecipeDB& store, std::int64_t recipe_id);

@@ -422,12 +422,15 @@ std::vector<std::string> filter_countries(RecipeDB& db) {
     return build_countries(countries);
 }
 
-std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe) {
-    const Recipe r = normalized_own_recipe(recipe);
+std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe, const AlsoWrite& also) {
+    Recipe r = normalized_own_recipe(recipe);
+    r.id.reset();
     refuse(check_fields(r));
     SQLite::Transaction transaction = db.write_transaction();
     refuse(check_with_store(db, r, std::nullopt));
     const std::int64_t id = insert_row(db, r);
+    r.id = id;
+    if (also) also(r);
     transaction.commit();
     return id;
 }
@@ -458,7 +461,7 @@ void update_own_recipe(RecipeDB& db, const Recipe& recipe) {
     transaction.commit();
 }
 
-void delete_own_recipe(RecipeDB& db, std::int64_t id) {
+void delete_own_recipe(RecipeDB& db, std::int64_t id, const AlsoWrite& also) {
     SQLite::Transaction transaction = db.write_transaction();
     const std::string title = stored_title(db, id);
     if (is_builtin_title(title)) {
@@ -470,6 +473,12 @@ void delete_own_recipe(RecipeDB& db, std::int64_t id) {
     SQLite::Statement remove = db.statement("DELETE FROM recipes WHERE id=?");
     remove.bind(1, id);
     remove.exec();
+    if (also) {
+        Recipe deleted;
+        deleted.id = id;
+        deleted.title = title;
+        also(deleted);
+    }
     transaction.commit();
 }
 
@@ -500,7 +509,8 @@ std::string copy_title(RecipeDB& db, std::string_view title) {
 
 ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes,
                                       const ImportProgress& progress,
-                                      const std::vector<std::optional<std::int64_t>>& replacing) {
+                                      const std::vector<std::optional<std::int64_t>>& replacing,
+                                      const AlsoImport& also) {
     ImportOutcome outcome;
     outcome.stored.reserve(recipes.size());
     SQLite::Transaction transaction = db.write_transaction();
@@ -529,6 +539,7 @@ ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& r
             update.bind(18, *replacing[i]);
             update.exec();
             r.id = *replacing[i];
+            if (also) also(i, r);
             outcome.stored.push_back(std::move(r));
             continue;
         }
@@ -547,6 +558,7 @@ ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& r
         bind_record(insert, r);
         insert.exec();
         r.id = db.last_insert_id();
+        if (also) also(i, r);
         outcome.stored.push_back(std::move(r));
     }
     if (progress && !progress(recipes.size(), recipes.size())) return ImportOutcome{{}, {}, true};

@@ -93,16 +93,23 @@ std::string check_own_recipe(RecipeDB& db, const Recipe& recipe, std::optional<s
 // (the built-in recipes' and the cook's), in the order of COUNTRIES.
 std::vector<std::string> filter_countries(RecipeDB& db);
 
+// What a write of the cook's recipes also writes in the same transaction, given the row as it was
+// just written (with its key); throwing rolls the whole write back. The notebook follows a copy, a
+// delete or an import so, without the recipes knowing it.
+using AlsoWrite = std::function<void(const Recipe& written)>;
+
 // Adds a new row (the recipe is normalised first) and returns its key. Throws OwnRecipeError.
-std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe);
+// `also` runs after the row is written, before the transaction commits.
+std::int64_t insert_own_recipe(RecipeDB& db, const Recipe& recipe, const AlsoWrite& also = {});
 
 // Rewrites the row recipe.id with the recipe. Refuses a built-in row, a missing row and the checks'
 // failures with OwnRecipeError. When the stored list was made from the stored ingredients and the
 // recipe brings that same list back, the list is made anew from the new ingredients.
 void update_own_recipe(RecipeDB& db, const Recipe& recipe);
 
-// Deletes the row; a built-in row or a missing one is refused with OwnRecipeError.
-void delete_own_recipe(RecipeDB& db, std::int64_t id);
+// Deletes the row; a built-in row or a missing one is refused with OwnRecipeError. `also` runs
+// after the row is deleted (given its key and stored title), before the transaction commits.
+void delete_own_recipe(RecipeDB& db, std::int64_t id, const AlsoWrite& also = {});
 
 // One row by key, or nothing.
 std::optional<Recipe> recipe_by_id(RecipeDB& db, std::int64_t id);
@@ -120,6 +127,10 @@ struct ImportOutcome {
     bool cancelled = false;                                    // then nothing was stored
 };
 
+// Told, inside the import's transaction, each recipe as it was written with its place in the
+// import's list; throwing rolls the whole import back.
+using AlsoImport = std::function<void(std::size_t index, const Recipe& written)>;
+
 // Told between two recipes how many of the import's recipes are written; answering false cancels
 // the import.
 using ImportProgress = std::function<bool(std::size_t done, std::size_t total)>;
@@ -135,9 +146,12 @@ using ImportProgress = std::function<bool(std::size_t done, std::size_t total)>;
 // `replacing`, when not empty, holds for each recipe the key of an own row that it replaces in the
 // same transaction (its title kept, no renaming), or nothing to add it as a new row; a built-in or
 // missing row there refuses the whole import with OwnRecipeError.
+//
+// `also` is told each recipe right after its row is written, in the same transaction.
 ImportOutcome insert_imported_recipes(RecipeDB& db, const std::vector<Recipe>& recipes,
                                       const ImportProgress& progress = {},
-                                      const std::vector<std::optional<std::int64_t>>& replacing = {});
+                                      const std::vector<std::optional<std::int64_t>>& replacing = {},
+                                      const AlsoImport& also = {});
 
 // How many recipes the import writes between two calls of its progress.
 inline constexpr std::size_t IMPORT_PROGRESS_STEP = 256;

@@ -390,6 +390,24 @@ TEST_F(ImportFormats, AMealieExportWritesItsStructuredIngredientsAndTitledSteps)
     EXPECT_EQ(gratin.photo, fake_jpeg("gratin"));
 }
 
+// The web programs export their pictures in WebP: the import keeps it as such, for the window to
+// turn into PNG, and never takes a WebP-looking text for a picture.
+TEST_F(ImportFormats, AMealieWebPPictureIsKeptAsWebP) {
+    const std::string webp = std::string("RIFF\x24\x00\x00\x00WEBPVP8 ", 16) + "gratin";
+    const fs::path file = dir_ / "mealie_webp.zip";
+    write_zip(file, {{"recipes/gratin-dauphinois/gratin-dauphinois.json", mealie_gratin().dump()},
+                     {"recipes/gratin-dauphinois/images/original.webp", webp}});
+    const ImportBatch batch = read_import(file);
+    ASSERT_EQ(batch.recipes.size(), 1u);
+    EXPECT_EQ(batch.recipes[0].photo, webp);
+    EXPECT_EQ(batch.recipes[0].photo_extension, ".webp");
+
+    const fs::path not_a_picture = dir_ / "mealie_riff.zip";
+    write_zip(not_a_picture, {{"recipes/gratin-dauphinois/gratin-dauphinois.json", mealie_gratin().dump()},
+                              {"recipes/gratin-dauphinois/images/original.webp", "RIFF et rien d'autre"}});
+    EXPECT_TRUE(read_import(not_a_picture).recipes.at(0).photo.empty());
+}
+
 // ---------------------------------------------------------------- archives and folders
 
 TEST_F(ImportFormats, AZipOrAFolderIsReadWholeArchivesWithinIncluded) {

@@ -13,6 +13,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <webp/encode.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -248,6 +249,56 @@ TEST_F(ImportOtherPrograms, AFolderIsReadWholeAsOneImport) {
     ASSERT_EQ(desktop().messages.size(), 1u);
     EXPECT_TRUE(desktop().messages[0].text.startsWith(QStringLiteral("2 recettes importées.")))
         << desktop().messages[0].text.toStdString();
+}
+
+// The web program's export with its picture in WebP: the photo folder gets the same picture as a
+// PNG, which it shows.
+TEST_F(ImportOtherPrograms, AWebPPictureOfAnExportArrivesAsAPng) {
+    QImage blue(32, 24, QImage::Format_RGBA8888);
+    blue.fill(Qt::blue);
+    std::uint8_t* encoded = nullptr;
+    const std::size_t encoded_size =
+        WebPEncodeLosslessRGBA(blue.constBits(), blue.width(), blue.height(), blue.bytesPerLine(), &encoded);
+    ASSERT_GT(encoded_size, 0u);
+    const std::string webp(reinterpret_cast<const char*>(encoded), encoded_size);
+    WebPFree(encoded);
+    const json soup = {{"name", "Soupe de potimarron"},
+                       {"recipe_yield", "4 personnes"},
+                       {"recipe_ingredient", {{{"quantity", 1}, {"food", {{"name", "potimarron"}}}}}},
+                       {"recipe_instructions", {{{"text", "Cuire et mixer."}}}}};
+    const fs::path file = dir_ / "export_mealie.zip";
+    testing::write_zip(
+        file, {{"recipes/soupe/soupe.json", soup.dump()}, {"recipes/soupe/images/original.webp", webp}});
+    import_from_menu(file);
+    ASSERT_EQ(desktop().messages.size(), 1u);
+    EXPECT_TRUE(desktop().messages[0].text.startsWith(QStringLiteral("1 recette importée")))
+        << desktop().messages[0].text.toStdString();
+    const fs::path photo = appdata_.data_dir() / PHOTOS_FOLDER_NAME / "soupe_de_potimarron.png";
+    ASSERT_TRUE(fs::exists(photo));
+    const QImage back(QString::fromStdString(photo.string()), "PNG");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), blue.size());
+    EXPECT_EQ(back.pixelColor(5, 5), QColor(Qt::blue));
+}
+
+// A WebP picture that cannot be decoded leaves its recipe without a photo, and the report says so.
+TEST_F(ImportOtherPrograms, ADamagedWebPPictureIsSaidAndTheRecipeStillComes) {
+    const json soup = {{"name", "Soupe de potimarron"},
+                       {"recipe_yield", "4 personnes"},
+                       {"recipe_ingredient", {{{"quantity", 1}, {"food", {{"name", "potimarron"}}}}}},
+                       {"recipe_instructions", {{{"text", "Cuire et mixer."}}}}};
+    const fs::path file = dir_ / "export_mealie.zip";
+    testing::write_zip(file, {{"recipes/soupe/soupe.json", soup.dump()},
+                              {"recipes/soupe/images/original.webp",
+                               std::string("RIFF\x24\x00\x00\x00WEBPVP8 ", 16) + "abîmée"}});
+    import_from_menu(file);
+    ASSERT_EQ(desktop().messages.size(), 1u);
+    EXPECT_TRUE(desktop().messages[0].text.startsWith(QStringLiteral("1 recette importée")))
+        << desktop().messages[0].text.toStdString();
+    EXPECT_TRUE(desktop().messages[0].text.contains(
+        QStringLiteral("La photo de « Soupe de potimarron » est une image WebP abîmée")))
+        << desktop().messages[0].text.toStdString();
+    EXPECT_EQ(photo_files(), 0u);
 }
 
 TEST_F(ImportOtherPrograms, ARefusedArchiveSaysWhichFileAndWhyAndImportsNothing) {

@@ -27,10 +27,14 @@ inline void write_zip(const std::filesystem::path& path,
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr) throw std::runtime_error("zip_open");
     for (const auto& [name, bytes] : files) {
-        // libzip keeps the buffer until zip_close: a copy it frees itself.
-        void* copy = std::malloc(bytes.size() + 1);
-        std::memcpy(copy, bytes.data(), bytes.size());
-        zip_source_t* source = zip_source_buffer(archive, copy, bytes.size(), 1);
+        // libzip keeps the buffer until zip_close: a copy it frees itself (an empty entry needs none,
+        // and libzip would not free a buffer of no bytes).
+        void* copy = nullptr;
+        if (!bytes.empty()) {
+            copy = std::malloc(bytes.size());
+            std::memcpy(copy, bytes.data(), bytes.size());
+        }
+        zip_source_t* source = zip_source_buffer(archive, copy, bytes.size(), copy != nullptr ? 1 : 0);
         const zip_int64_t index =
             zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
