@@ -6,7 +6,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -71,9 +71,26 @@ TEST(ImportTitles, OneTitleRepeatedGetsEveryNumberOnce) {
     EXPECT_EQ(outcome.stored[999].title, "Soupe (importée 999)");
 }
 
+// The processor time of this thread: what the import costs, whatever else the machine runs.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // A loose guard against the import growing with what earlier imports left (each new title used to
-// be compared with every " (importée N)" title): the twentieth import of the same file takes a
-// few times the first at most. Its speed is measured in benchmarks/bench_exchange.cpp.
+// be compared with every " (importée N)" title: the eighteenth import took 195 times the first):
+// the twentieth import of the same file takes a few times the first at most, although it reads the
+// titles of a store 165 times larger once. Its speed is measured in benchmarks/bench_exchange.cpp.
+// The sanitizers slow the reading of each stored title (its folded key) far more than the inserts.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double TIMES_THE_FIRST = 10;
+constexpr double AND_SECONDS = 1.0;
+#else
+constexpr double TIMES_THE_FIRST = 5;
+constexpr double AND_SECONDS = 0.2;
+#endif
+
 TEST(ImportTitles, ImportingTheSameFileAgainStaysAsFastAsTheFirstTime) {
     TempAppData appdata;
     RecipeDB db;
@@ -81,9 +98,9 @@ TEST(ImportTitles, ImportingTheSameFileAgainStaysAsFastAsTheFirstTime) {
     for (int i = 0; i < 1000; ++i) file.push_back(sample("Recette " + std::to_string(i)));
     std::vector<double> seconds;
     for (int round = 0; round < 20; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = thread_seconds();
         const ImportOutcome outcome = insert_imported_recipes(db, file);
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(thread_seconds() - start);
         ASSERT_EQ(outcome.stored.size(), 1000u);
         if (round > 0) {
             ASSERT_EQ(outcome.renamed.size(), 1000u);
@@ -92,7 +109,7 @@ TEST(ImportTitles, ImportingTheSameFileAgainStaysAsFastAsTheFirstTime) {
                                                    : "Recette 0 (importée " + std::to_string(round) + ")");
         }
     }
-    EXPECT_LT(seconds.back(), 5 * seconds.front() + 0.2)
+    EXPECT_LT(seconds.back(), TIMES_THE_FIRST * seconds.front() + AND_SECONDS)
         << "first " << seconds.front() << " s, last " << seconds.back() << " s";
     EXPECT_EQ(row_count(db), 116 + 20 * 1000);
 }
