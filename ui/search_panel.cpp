@@ -18,6 +18,7 @@
 #include "recipes/collection.h"
 #include "sheets/selection.h"
 #include "ui/results_behaviour.h"
+#include "ui/results_delegate.h"
 #include "ui/results_model.h"
 
 namespace cuivrelle {
@@ -161,6 +162,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     auto* view = new ResultsView(panel);
     results_model_ = new ResultsModel(&rows_, view);
     view->setModel(results_model_);
+    view->setItemDelegate(new ResultLineDelegate(view));
     result_list_ = view;
     result_list_->setObjectName("result_list");
     result_list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,10 +1,14 @@
 #include "ui/text_pane.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVariant>
 
 #include <algorithm>
@@ -32,6 +36,23 @@ qsizetype last_boundary(QTextBoundaryFinder& finder, qsizetype low, qsizetype hi
         if (finder.isAtBoundary()) return at;
     }
     return -1;
+}
+
+// The first paragraphs of a new text, the ones a pane shows first, keep their shaped glyphs once they
+// are laid out: without that, the pane lays a paragraph out (shaping its text to find where its lines
+// break) and shapes it a second time to draw it. Bounded, so that a huge text keeps little more.
+constexpr int kShapedBlocks = 200;
+constexpr qsizetype kShapedCharacters = 20000;
+
+void keep_shaped_glyphs(QTextDocument* document) {
+    qsizetype characters = 0;
+    int blocks = 0;
+    for (QTextBlock block = document->begin();
+         block.isValid() && blocks < kShapedBlocks && characters < kShapedCharacters;
+         block = block.next(), ++blocks) {
+        block.layout()->setCacheEnabled(true);
+        characters += block.length();
+    }
 }
 
 }  // namespace
@@ -162,7 +183,26 @@ void set_pane_text(QPlainTextEdit* pane, const QString& text) {
         emit pane->textChanged();
         return;
     }
-    pane->setPlainText(pane_text(text));
+    // The pane is emptied first, as setting its text begins by doing: the view goes back to the top,
+    // its scroll bar measured on no text, which costs nothing. Without a signal of the pane: the fill
+    // below is the one change its watchers see.
+    {
+        const QSignalBlocker quiet(pane);
+        pane->clear();
+    }
+    // While the new text goes in, the signals of the pane's layout are held. Each would make a shown
+    // pane lay out its last page again, to size its scroll bar: once when the whole new text is
+    // selected to take the pane's character format, once more when the edit ends, and the first of
+    // those layouts is thrown away by the second. They are given once, when the text is complete: the
+    // scroll bar measured, and the pane repainted whole, as the end of the edit asks.
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    {
+        const QSignalBlocker hold(layout);
+        pane->setPlainText(pane_text(text));
+        keep_shaped_glyphs(pane->document());
+    }
+    emit layout->documentSizeChanged(layout->documentSize());
+    emit layout->update(QRectF(0., -pane->document()->documentMargin(), 1000000000., 1000000000.));
     pane->setProperty(kShownSource, text);
     pane->setProperty(kShownDocument, QVariant::fromValue(reinterpret_cast<quintptr>(pane->document())));
     pane->setProperty(kShownRevision, pane->document()->revision());
