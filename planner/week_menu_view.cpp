@@ -440,33 +440,29 @@ void WeekMenuView::remove_chosen() {
     }
 }
 
-void WeekMenuView::open_place(std::int64_t entry) {
+// The place as the store holds it now; none, said or shown, when it cannot be read or is gone
+// (another copy of the program took it out: the week is read again).
+std::optional<PlannedRecipe> WeekMenuView::read_place(std::int64_t entry) {
     std::optional<PlannedRecipe> place;
     try {
         place = menu_.entry(entry);
     } catch (const std::exception& e) {
         report_failure(QStringLiteral("Le menu n'a pas pu être lu"), e);
-        return;
+        return std::nullopt;
     }
-    if (!place) {
-        reload();
-        return;
-    }
+    if (!place) reload();
+    return place;
+}
+
+void WeekMenuView::open_place(std::int64_t entry) {
+    const std::optional<PlannedRecipe> place = read_place(entry);
+    if (!place) return;
     emit open_recipe_requested(place->recipe_id, place->amount);
 }
 
 void WeekMenuView::change_place(std::int64_t entry) {
-    std::optional<PlannedRecipe> place;
-    try {
-        place = menu_.entry(entry);
-    } catch (const std::exception& e) {
-        report_failure(QStringLiteral("Le menu n'a pas pu être lu"), e);
-        return;
-    }
-    if (!place) {
-        reload();
-        return;
-    }
+    const std::optional<PlannedRecipe> place = read_place(entry);
+    if (!place) return;
     const std::string title = place->title;
     auto* dialog = new MenuSlotDialog(
         this, QStringLiteral("Modifier dans le menu"), QStringLiteral("Enregistrer"), title, place->unit,

@@ -89,6 +89,7 @@ private:
     void tell_removed(const std::vector<RemovedPlace>& removed);
     void add_dropped(const Slot& slot, std::int64_t recipe_id, int index);
     void move_dropped(const Slot& slot, std::int64_t entry, int index);
+    std::optional<PlannedRecipe> read_place(std::int64_t entry);
     void open_place(std::int64_t entry);
     void change_place(std::int64_t entry);
     void remove_place(std::int64_t entry);
