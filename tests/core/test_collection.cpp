@@ -438,11 +438,22 @@ TEST(CollectionForm, GroupedMeasuredItemsOpenWithTheirLabel) {
     EXPECT_FALSE(grouped_without_label("2,5 kg poissons de roche (rascasse, grondin)"));
     EXPECT_FALSE(grouped_without_label("Sel, poivre"));
     // In a record whose shopping list is written out, the labels of the ingredients say where a group goes.
+    // In one whose list is derived, where a label would show up among the things to buy, the group ends
+    // with what it is for ("... pour la sauce"), a preparation the method names.
     for (const Recipe& r : RECIPES) {
-        if (r.shopping == join(lines_of(r.ingredients), ", ")) continue;
         SCOPED_TRACE(r.title);
+        const bool derived = r.shopping == join(lines_of(r.ingredients), ", ");
         for (const std::string& line : lines_of(r.ingredients)) {
-            EXPECT_FALSE(grouped_without_label(line)) << line;
+            if (!grouped_without_label(line)) continue;
+            EXPECT_TRUE(derived) << "group without its label: " << line;
+            const std::size_t pour = line.rfind(" pour ");
+            ASSERT_NE(pour, std::string::npos) << "group without what it is for: " << line;
+            std::string purpose = line.substr(pour + 6);
+            for (const char* article : {"la ", "le ", "les ", "l'"}) {
+                if (purpose.starts_with(article)) purpose.erase(0, std::string(article).size());
+            }
+            EXPECT_NE(r.steps.find(purpose), std::string::npos)
+                << "a purpose the method never names: " << line;
         }
     }
 }
