@@ -225,6 +225,10 @@ struct SearchWorker {
     std::vector<std::string_view> distinct;
     std::unordered_map<std::string_view, std::uint32_t> first_seen;
     std::vector<std::uint32_t> by_text, rank_of;
+    // The distinct countries and families of the kept rows in code-point order (a row's rank is its
+    // place here), and each one's place among those of every worker of the search.
+    std::vector<std::string_view> countries, categories;
+    std::vector<std::uint32_t> shared_country, shared_category;
     std::exception_ptr failure;
 
     std::string_view text(TextAt t) const { return {texts.data() + t.at, t.size}; }
@@ -296,8 +300,9 @@ bool ranks_before(const SearchWorker& wa, const KeptRow& a, const SearchWorker& 
 }
 
 // Each row's rank of its text `field` among the distinct texts of the kept rows, in code-point
-// order, stored at `rank`.
-void rank_texts(SearchWorker& w, TextAt KeptRow::*field, std::uint32_t KeptRow::*rank) {
+// order, stored at `rank`; those texts in that order in `sorted`.
+void rank_texts(SearchWorker& w, TextAt KeptRow::*field, std::uint32_t KeptRow::*rank,
+                std::vector<std::string_view>& sorted) {
     w.distinct.clear();
     w.first_seen.clear();
     for (KeptRow& row : w.kept) {
@@ -312,15 +317,19 @@ void rank_texts(SearchWorker& w, TextAt KeptRow::*field, std::uint32_t KeptRow::
     std::sort(w.by_text.begin(), w.by_text.end(),
               [&](std::uint32_t a, std::uint32_t b) { return w.distinct[a] < w.distinct[b]; });
     w.rank_of.resize(w.distinct.size());
-    for (std::uint32_t r = 0; r < w.by_text.size(); ++r) w.rank_of[w.by_text[r]] = r;
+    sorted.resize(w.distinct.size());
+    for (std::uint32_t r = 0; r < w.by_text.size(); ++r) {
+        w.rank_of[w.by_text[r]] = r;
+        sorted[r] = w.distinct[w.by_text[r]];
+    }
     for (KeptRow& row : w.kept) row.*rank = w.rank_of[row.*rank];
 }
 
 // The worker's rows in the order of ranks_before. Countries and families are few: each gets its rank
 // in code-point order once, so that the sort compares two numbers where it would compare two texts.
 void rank(SearchWorker& w) {
-    rank_texts(w, &KeptRow::country, &KeptRow::country_rank);
-    rank_texts(w, &KeptRow::category, &KeptRow::category_rank);
+    rank_texts(w, &KeptRow::country, &KeptRow::country_rank, w.countries);
+    rank_texts(w, &KeptRow::category, &KeptRow::category_rank, w.categories);
     for (KeptRow& row : w.kept) row.title_start = text_start(w.text(row.title));
     std::sort(w.kept.begin(), w.kept.end(), [&](const KeptRow& a, const KeptRow& b) {
         if (a.score != b.score) return a.score > b.score;
@@ -346,9 +355,42 @@ void write_row(ResultRow& out, const SearchWorker& w, const KeptRow& row) {
     out.score = row.score;
 }
 
-// The ranked rows of the first `count` workers merged into `out`.
+// Each worker's texts of `field` (each in code-point order) given their places among the texts of
+// every worker, in `shared`: a number that orders the rows of two workers as their texts would.
+void share_ranks(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t count,
+                 std::vector<std::string_view> SearchWorker::*field,
+                 std::vector<std::uint32_t> SearchWorker::*shared, std::vector<std::string_view>& all) {
+    all.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto& texts = (*workers[k]).*field;
+        all.insert(all.end(), texts.begin(), texts.end());
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (std::size_t k = 0; k < count; ++k) {
+        SearchWorker& w = *workers[k];
+        const auto& texts = w.*field;
+        auto& places = w.*shared;
+        places.resize(texts.size());
+        for (std::size_t r = 0; r < texts.size(); ++r) {
+            places[r] =
+                static_cast<std::uint32_t>(std::lower_bound(all.begin(), all.end(), texts[r]) - all.begin());
+        }
+    }
+}
+
+// Where each line of the merged result comes from: a worker and its kept row.
+struct MergedRow {
+    std::uint32_t worker = 0;
+    std::uint32_t row = 0;
+};
+
+// The ranked rows of the first `count` workers merged into `out`. The order is found on one thread,
+// comparing numbers where the texts they stand for would compare the same; the lines are then written
+// by every thread of `pool`, each its share.
 void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t count,
-                std::vector<ResultRow>& out) {
+                std::vector<ResultRow>& out, SearchPool* pool, std::vector<MergedRow>& order,
+                std::vector<std::string_view>& all) {
     std::size_t total = 0;
     for (std::size_t k = 0; k < count; ++k) total += workers[k]->kept.size();
     out.resize(total);
@@ -357,45 +399,73 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
         for (std::size_t k = 0; k < total; ++k) write_row(out[k], w, w.kept[k]);
         return;
     }
-    // What ranks_before looks at first, as numbers: many comparisons end there, and the others are
-    // left to it whole.
+    share_ranks(workers, count, &SearchWorker::countries, &SearchWorker::shared_country, all);
+    share_ranks(workers, count, &SearchWorker::categories, &SearchWorker::shared_category, all);
+    // The first row of each run that is not merged yet, as the numbers ranks_before looks at first.
     struct Head {
         long score = 0;
-        std::uint64_t country = 0;
+        std::uint32_t country = 0;
+        std::uint32_t category = 0;
+        std::uint64_t title = 0;
         std::size_t next = 0;
+        bool done = false;
     };
     constexpr std::size_t MOST_RUNS = 64;
     Head heads[MOST_RUNS];
     const auto head_at = [&](std::size_t k) {
         Head& h = heads[k];
         const SearchWorker& w = *workers[k];
-        if (h.next < w.kept.size()) {
-            h.score = w.kept[h.next].score;
-            h.country = text_start(w.text(w.kept[h.next].country));
-        }
+        h.done = h.next == w.kept.size();
+        if (h.done) return;
+        const KeptRow& row = w.kept[h.next];
+        h.score = row.score;
+        h.country = w.shared_country[row.country_rank];
+        h.category = w.shared_category[row.category_rank];
+        h.title = row.title_start;
     };
     for (std::size_t k = 0; k < count; ++k) head_at(k);
+    order.resize(total);
     for (std::size_t written = 0; written < total; ++written) {
         // The runs are few: the best of their first rows is found by looking at each.
         std::size_t best = count;
         for (std::size_t k = 0; k < count; ++k) {
-            const SearchWorker& w = *workers[k];
-            if (heads[k].next == w.kept.size()) continue;
+            const Head& a = heads[k];
+            if (a.done) continue;
             if (best == count) {
                 best = k;
                 continue;
             }
-            const Head& a = heads[k];
             const Head& b = heads[best];
-            const bool before = a.score != b.score       ? a.score > b.score
-                                : a.country != b.country ? a.country < b.country
-                                                         : ranks_before(w, w.kept[a.next], *workers[best],
-                                                                        workers[best]->kept[b.next]);
+            bool before;
+            if (a.score != b.score) {
+                before = a.score > b.score;
+            } else if (a.country != b.country) {
+                before = a.country < b.country;
+            } else if (a.category != b.category) {
+                before = a.category < b.category;
+            } else if (a.title != b.title) {
+                before = a.title < b.title;
+            } else {
+                before = ranks_before(*workers[k], workers[k]->kept[a.next], *workers[best],
+                                      workers[best]->kept[b.next]);
+            }
             if (before) best = k;
         }
-        const SearchWorker& w = *workers[best];
-        write_row(out[written], w, w.kept[heads[best].next++]);
+        order[written] = {static_cast<std::uint32_t>(best), static_cast<std::uint32_t>(heads[best].next++)};
         head_at(best);
+    }
+    const std::function<void(std::size_t)> write = [&](std::size_t part) {
+        const std::size_t from = total * part / count;
+        const std::size_t to = total * (part + 1) / count;
+        for (std::size_t k = from; k < to; ++k) {
+            const SearchWorker& w = *workers[order[k].worker];
+            write_row(out[k], w, w.kept[order[k].row]);
+        }
+    };
+    if (pool != nullptr) {
+        pool->run(count, write);
+    } else {
+        for (std::size_t part = 0; part < count; ++part) write(part);
     }
 }
 
@@ -480,6 +550,8 @@ struct SearchConnections {
     std::vector<std::unique_ptr<Reader>> readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
     std::vector<std::unique_ptr<SearchWorker>> workers;  // the store's connection's, then each reader's
+    std::vector<MergedRow> order;                        // the merge's, kept from search to search
+    std::vector<std::string_view> all_texts;
     // Last, so that its threads end before the connections and buffers they use.
     SearchPool pool;
 };
@@ -532,7 +604,7 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
     for (std::size_t k = 0; k < parts; ++k) {
         if (connections.workers[k]->failure) std::rethrow_exception(connections.workers[k]->failure);
     }
-    merge_into(connections.workers, parts, out);
+    merge_into(connections.workers, parts, out, &connections.pool, connections.order, connections.all_texts);
 }
 
 }  // namespace
@@ -582,7 +654,7 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
         throw;
     }
     rank(w);
-    merge_into(connections.workers, 1, rows);
+    merge_into(connections.workers, 1, rows, nullptr, connections.order, connections.all_texts);
 }
 
 std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
