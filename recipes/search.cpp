@@ -379,17 +379,12 @@ void share_ranks(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_
     }
 }
 
-// Where each line of the merged result comes from: a worker and its kept row.
-struct MergedRow {
-    std::uint32_t worker = 0;
-    std::uint32_t row = 0;
-};
-
-// The ranked rows of the first `count` workers merged into `out`. The order is found on one thread,
-// comparing numbers where the texts they stand for would compare the same; the lines are then written
-// by every thread of `pool`, each its share.
+// The ranked rows of the first `count` workers merged into `out`. The result is cut into `count`
+// parts at rows of the longest run, each part holding the rows of every run that rank before its
+// cut and not before the previous one; the parts are merged and written each on a thread of
+// `pool`, comparing numbers where the texts they stand for would compare the same.
 void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t count,
-                std::vector<ResultRow>& out, SearchPool* pool, std::vector<MergedRow>& order,
+                std::vector<ResultRow>& out, SearchPool* pool, std::vector<std::size_t>& cuts,
                 std::vector<std::string_view>& all) {
     std::size_t total = 0;
     for (std::size_t k = 0; k < count; ++k) total += workers[k]->kept.size();
@@ -401,71 +396,65 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
     }
     share_ranks(workers, count, &SearchWorker::countries, &SearchWorker::shared_country, all);
     share_ranks(workers, count, &SearchWorker::categories, &SearchWorker::shared_category, all);
-    // The first row of each run that is not merged yet, as the numbers ranks_before looks at first.
-    struct Head {
-        long score = 0;
-        std::uint32_t country = 0;
-        std::uint32_t category = 0;
-        std::uint64_t title = 0;
-        std::size_t next = 0;
-        bool done = false;
+    // ranks_before across workers, its first keys as numbers.
+    const auto before = [&](std::size_t wa, const KeptRow& a, std::size_t wb, const KeptRow& b) {
+        if (a.score != b.score) return a.score > b.score;
+        const SearchWorker& ra = *workers[wa];
+        const SearchWorker& rb = *workers[wb];
+        const std::uint32_t country_a = ra.shared_country[a.country_rank];
+        const std::uint32_t country_b = rb.shared_country[b.country_rank];
+        if (country_a != country_b) return country_a < country_b;
+        const std::uint32_t category_a = ra.shared_category[a.category_rank];
+        const std::uint32_t category_b = rb.shared_category[b.category_rank];
+        if (category_a != category_b) return category_a < category_b;
+        if (a.title_start != b.title_start) return a.title_start < b.title_start;
+        return ranks_before(ra, a, rb, b);
     };
-    constexpr std::size_t MOST_RUNS = 64;
-    Head heads[MOST_RUNS];
-    const auto head_at = [&](std::size_t k) {
-        Head& h = heads[k];
-        const SearchWorker& w = *workers[k];
-        h.done = h.next == w.kept.size();
-        if (h.done) return;
-        const KeptRow& row = w.kept[h.next];
-        h.score = row.score;
-        h.country = w.shared_country[row.country_rank];
-        h.category = w.shared_category[row.category_rank];
-        h.title = row.title_start;
-    };
-    for (std::size_t k = 0; k < count; ++k) head_at(k);
-    order.resize(total);
-    for (std::size_t written = 0; written < total; ++written) {
-        // The runs are few: the best of their first rows is found by looking at each.
-        std::size_t best = count;
-        for (std::size_t k = 0; k < count; ++k) {
-            const Head& a = heads[k];
-            if (a.done) continue;
-            if (best == count) {
-                best = k;
-                continue;
-            }
-            const Head& b = heads[best];
-            bool before;
-            if (a.score != b.score) {
-                before = a.score > b.score;
-            } else if (a.country != b.country) {
-                before = a.country < b.country;
-            } else if (a.category != b.category) {
-                before = a.category < b.category;
-            } else if (a.title != b.title) {
-                before = a.title < b.title;
-            } else {
-                before = ranks_before(*workers[k], workers[k]->kept[a.next], *workers[best],
-                                      workers[best]->kept[b.next]);
-            }
-            if (before) best = k;
-        }
-        order[written] = {static_cast<std::uint32_t>(best), static_cast<std::uint32_t>(heads[best].next++)};
-        head_at(best);
+    // cuts[p * count + k]: where part p begins in run k; part `count` is the end of every run.
+    std::size_t longest = 0;
+    for (std::size_t k = 1; k < count; ++k) {
+        if (workers[k]->kept.size() > workers[longest]->kept.size()) longest = k;
     }
-    const std::function<void(std::size_t)> write = [&](std::size_t part) {
-        const std::size_t from = total * part / count;
-        const std::size_t to = total * (part + 1) / count;
-        for (std::size_t k = from; k < to; ++k) {
-            const SearchWorker& w = *workers[order[k].worker];
-            write_row(out[k], w, w.kept[order[k].row]);
+    const std::vector<KeptRow>& pivots = workers[longest]->kept;
+    cuts.assign((count + 1) * count, 0);
+    for (std::size_t k = 0; k < count; ++k) cuts[count * count + k] = workers[k]->kept.size();
+    for (std::size_t p = 1; p < count; ++p) {
+        const KeptRow& pivot = pivots[pivots.size() * p / count];
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::vector<KeptRow>& run = workers[k]->kept;
+            const auto at = std::partition_point(
+                run.begin(), run.end(), [&](const KeptRow& row) { return before(k, row, longest, pivot); });
+            cuts[p * count + k] = static_cast<std::size_t>(at - run.begin());
+        }
+    }
+    const std::function<void(std::size_t)> merge_part = [&](std::size_t p) {
+        constexpr std::size_t MOST_RUNS = 64;
+        std::size_t next[MOST_RUNS];
+        std::size_t end[MOST_RUNS];
+        std::size_t written = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            next[k] = cuts[p * count + k];
+            end[k] = cuts[(p + 1) * count + k];
+            written += next[k];
+        }
+        for (;;) {
+            // The runs are few: the best of their first rows is found by looking at each.
+            std::size_t best = count;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (next[k] == end[k]) continue;
+                if (best == count ||
+                    before(k, workers[k]->kept[next[k]], best, workers[best]->kept[next[best]]))
+                    best = k;
+            }
+            if (best == count) return;
+            const SearchWorker& w = *workers[best];
+            write_row(out[written++], w, w.kept[next[best]++]);
         }
     };
     if (pool != nullptr) {
-        pool->run(count, write);
+        pool->run(count, merge_part);
     } else {
-        for (std::size_t part = 0; part < count; ++part) write(part);
+        for (std::size_t p = 0; p < count; ++p) merge_part(p);
     }
 }
 
@@ -550,7 +539,7 @@ struct SearchConnections {
     std::vector<std::unique_ptr<Reader>> readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
     std::vector<std::unique_ptr<SearchWorker>> workers;  // the store's connection's, then each reader's
-    std::vector<MergedRow> order;                        // the merge's, kept from search to search
+    std::vector<std::size_t> cuts;                       // the merge's, kept from search to search
     std::vector<std::string_view> all_texts;
     // Last, so that its threads end before the connections and buffers they use.
     SearchPool pool;
@@ -604,7 +593,7 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
     for (std::size_t k = 0; k < parts; ++k) {
         if (connections.workers[k]->failure) std::rethrow_exception(connections.workers[k]->failure);
     }
-    merge_into(connections.workers, parts, out, &connections.pool, connections.order, connections.all_texts);
+    merge_into(connections.workers, parts, out, &connections.pool, connections.cuts, connections.all_texts);
 }
 
 }  // namespace
@@ -654,7 +643,7 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
         throw;
     }
     rank(w);
-    merge_into(connections.workers, 1, rows, nullptr, connections.order, connections.all_texts);
+    merge_into(connections.workers, 1, rows, nullptr, connections.cuts, connections.all_texts);
 }
 
 std::vector<ResultRow> RecipeDB::search_rows(std::string_view query, std::string_view country,
