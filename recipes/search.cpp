@@ -464,15 +464,19 @@ constexpr std::int64_t READ_BY_ONE = 1024;
 constexpr std::int64_t LEAST_PER_PART = 512;
 constexpr std::size_t RANGES_PER_WORKER = 4;
 constexpr std::size_t MOST_PARTS = 64;
+// The search of a large table scales with the processors up to a dozen and more (a one-letter
+// search of 50,000 rows: 129 ms on one, 27 on six, 16 on twelve); past sixteen, the connections
+// and their threads would cost more than they bring to a keystroke.
+constexpr std::size_t MOST_THREADS = 16;
 
 // The connections that read a large table at once: one for each processor the process may run on,
-// six at most; CUIVRELLE_SEARCH_THREADS sets another number.
+// sixteen at most; CUIVRELLE_SEARCH_THREADS sets another number.
 std::size_t part_count() {
     if (const char* wanted = std::getenv("CUIVRELLE_SEARCH_THREADS")) {
         const int n = std::atoi(wanted);
         if (n >= 1 && n <= static_cast<int>(MOST_PARTS)) return static_cast<std::size_t>(n);
     }
-    return std::clamp<std::size_t>(usable_processors(), 1, 6);
+    return std::clamp<std::size_t>(usable_processors(), 1, MOST_THREADS);
 }
 
 // Each bound in a query of its own, which SQLite answers from the ends of the table.

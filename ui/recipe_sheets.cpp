@@ -1,10 +1,12 @@
 #include "ui/recipe_sheets.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -181,6 +183,19 @@ void RecipeSheets::show_welcome() {
 
 void RecipeSheets::show_picture_tab() {
     setCurrentWidget(tab_picture_);
+}
+
+bool RecipeSheets::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        // A page laid out anew (the notebook strip shown under the sheet, a button shown or hidden)
+        // leaves the tab bar and the pages where they are unless one of these changed; laying them
+        // out again would repaint the whole of the sheets, the tab bar's emoji included, and ask
+        // the window to lay itself out.
+        const Placing now{size(), tabBar()->sizeHint(), sizeHint(), minimumSizeHint()};
+        if (placed_ == now) return true;
+        placed_ = now;
+    }
+    return QTabWidget::event(event);
 }
 
 }  // namespace cuivrelle

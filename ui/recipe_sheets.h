@@ -63,7 +63,18 @@ signals:
     void recipe_shown(const Recipe& recipe);
     void message_shown();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // What places the tab bar and the pages: the sheets' size and the size hints of the tab bar and
+    // of the whole, as they stood when the sheets last laid them out on a layout request.
+    struct Placing {
+        QSize size, tab_bar, hint, minimum;
+        bool operator==(const Placing&) const = default;
+    };
+    std::optional<Placing> placed_;
+
     QWidget* tab_picture_ = nullptr;
     QPlainTextEdit* recipe_text_ = nullptr;
     QPlainTextEdit* steps_text_ = nullptr;

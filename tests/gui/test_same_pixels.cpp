@@ -3,10 +3,13 @@
 // set_pane_text against one given the same text by setPlainText. Pixel for pixel.
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +23,7 @@
 #include "support/temp_appdata.h"
 #include "support/window_parts.h"
 #include "ui/app.h"
+#include "ui/recipe_sheets.h"
 #include "ui/results_delegate.h"
 #include "ui/text_pane.h"
 
@@ -130,6 +134,65 @@ TEST_F(SamePixels, ThePainterKeepsABoundedNumberOfLines) {
         ui(app).panel->show_rows(std::move(rows));
         painted(list->viewport());
         EXPECT_LE(lines->kept_lines(), ResultLineDelegate::KEPT_LINES + 1);
+    }
+}
+
+// The sheets skip laying out their tab bar and pages again when a page changes inside them (the
+// notebook strip appearing under the recipe) and nothing that places them changed. They must then
+// look, and be placed, exactly as after a full layout, and still follow a tab bar that changed.
+TEST_F(SamePixels, TheSheetsLookAsAFullLayoutWouldMakeThem) {
+    RecipeSheets* sheets = ui(app).notebook;
+    QTabBar* tabs = sheets->findChild<QTabBar*>();
+    QStackedWidget* pages = sheets->findChild<QStackedWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_NE(pages, nullptr);
+    struct Seen {
+        QRect tabs, pages;
+        QImage pixels;
+    };
+    const auto seen = [&] {
+        QApplication::processEvents();
+        return Seen{tabs->geometry(), pages->geometry(), painted(sheets)};
+    };
+    // A full layout: the sheets resized and given their size back.
+    const auto laid_out_anew = [&] {
+        const QSize size = sheets->size();
+        sheets->resize(size + QSize(1, 1));
+        QApplication::processEvents();
+        sheets->resize(size);
+        return seen();
+    };
+    const auto expect_as_laid_out_anew = [&] {
+        const Seen now = seen();
+        const Seen full = laid_out_anew();
+        EXPECT_EQ(now.tabs, full.tabs);
+        EXPECT_EQ(now.pages, full.pages);
+        EXPECT_TRUE(same_pixels(now.pixels, full.pixels));
+    };
+    const auto search = [&](const char* query) {
+        ui(app).search_var->setText(QString::fromUtf8(query));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(ui(app).search_var, &release);
+    };
+    {
+        SCOPED_TRACE("from the welcome screen to a recipe, the notebook strip appearing");
+        search("pain");
+        ASSERT_FALSE(ui(app).panel->rows().empty());
+        expect_as_laid_out_anew();
+    }
+    {
+        SCOPED_TRACE("back to the welcome screen");
+        search("");
+        expect_as_laid_out_anew();
+    }
+    {
+        SCOPED_TRACE("the tab bar made taller");
+        search("poulet");
+        const int before = pages->geometry().top();
+        tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 24px; }"));
+        QApplication::processEvents();
+        EXPECT_GT(pages->geometry().top(), before);
+        expect_as_laid_out_anew();
     }
 }
 
