@@ -394,6 +394,7 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
         for (std::size_t k = 0; k < total; ++k) write_row(out[k], w, w.kept[k]);
         return;
     }
+    if (total == 0) return;  // no run has a row to cut at
     share_ranks(workers, count, &SearchWorker::countries, &SearchWorker::shared_country, all);
     share_ranks(workers, count, &SearchWorker::categories, &SearchWorker::shared_category, all);
     // ranks_before across workers, its first keys as numbers.
@@ -482,6 +483,16 @@ std::size_t part_count() {
 // Each bound in a query of its own, which SQLite answers from the ends of the table.
 constexpr const char* SELECT_KEY_SPAN =
     "SELECT (SELECT min(rowid) FROM recipes), (SELECT max(rowid) FROM recipes)";
+
+// The pages a connection read stay in its map of the file, each connection's map its own, and the
+// ranges a connection reads change from search to search: over many searches the process would come
+// to hold the table once for each connection. Once the reads of a search are done, each map is made
+// anew, empty, and the next search maps what it reads again. SQLite remaps only for a new size, and
+// not while a read holds pages of the map: none, then the size again, which maps at the next read.
+void let_go_of_mapped_pages(sqlite3* db) {
+    for (sqlite3_int64 size : {sqlite3_int64{0}, sqlite3_int64{STORE_MAP_BYTES}})
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_MMAP_SIZE, &size);
+}
 
 // A reader reads the store's file through a map of it, as the store's connection does: the pages
 // are the system's one copy of the file, shared by every connection, not a copy in a buffer of
@@ -588,6 +599,7 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
                     scan_into(select, q, w);
                 }
             }
+            if (worker > 0) let_go_of_mapped_pages(connections.readers[worker - 1]->conn.getHandle());
             rank(w);
         } catch (...) {
             w.failure = std::current_exception();
@@ -612,6 +624,18 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
     // which no other connection does: then it reads alone.
     std::size_t parts = 1;
     std::int64_t low = 0, high = 0;
+    // What the store's connection mapped since the last search (the start's checks and copies read
+    // the whole file) is let go of first, so that a search in parts holds the table once, in the maps
+    // of the connections that read it. After a search in parts, once the span's read below has
+    // ended, the store's connection lets go of the pages it mapped, as each reader does of its own.
+    if (sqlite3_get_autocommit(conn_.getHandle()) != 0) let_go_of_mapped_pages(conn_.getHandle());
+    struct LetGoAfterParts {
+        sqlite3* db;
+        bool in_parts = false;
+        ~LetGoAfterParts() {
+            if (in_parts) let_go_of_mapped_pages(db);
+        }
+    } let_go{conn_.getHandle()};
     // The read that gives the span stays open to the end of the search: the store's connection then
     // reads its rows within it, without taking the file's lock a second time. While it lasts no
     // other program can commit a change, so every reader sees the state it saw.
@@ -630,6 +654,7 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
         }
     }
     if (parts > 1 && connections.open_readers(db_path_, parts)) {
+        let_go.in_parts = true;
         try {
             search_in_parts(q, *connections.range, connections, low, high, parts, rows);
             return;

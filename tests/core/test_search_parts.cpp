@@ -6,8 +6,10 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -248,6 +250,49 @@ TEST(SearchInParts, ASearchWrittenOverEarlierResultsGivesTheSameRows) {
         db.search_rows_into(rows, query, "Tous", "Toutes");
         EXPECT_EQ(rows, db.search_rows(query));
     }
+}
+
+// Bytes of the store's file that this process holds in memory through maps of it.
+std::int64_t mapped_bytes_of(const std::filesystem::path& file) {
+    const std::string name = std::filesystem::canonical(file).string();
+    std::ifstream smaps("/proc/self/smaps");
+    std::int64_t bytes = 0;
+    bool in_file = false;
+    for (std::string line; std::getline(smaps, line);) {
+        // A map's heading: "start-end perms offset dev inode path"; its figures follow it.
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < line.find(' ')) {
+            in_file =
+                line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0;
+        } else if (in_file && line.starts_with("Rss:")) {
+            bytes += std::stoll(line.substr(4)) * 1024;
+        }
+    }
+    return bytes;
+}
+
+// Each connection maps the file for itself, and the ranges a connection reads change from search to
+// search: a connection that kept what it mapped would leave the process holding the table once for
+// each connection. After a search, none holds any of it.
+TEST(SearchInParts, NoConnectionKeepsTheTableMappedAfterASearch) {
+    const testing::TempAppData appdata;
+    RecipeDB db;
+    add_copies(db, 6000, [](int n) { return 1000 + n; });
+    const auto file_size = static_cast<std::int64_t>(std::filesystem::file_size(db.path()));
+    const SearchThreads several(6);
+    for (const char* query : {"p", "e", "a", "pain", "p", "e"}) {
+        SCOPED_TRACE(query);
+        ASSERT_FALSE(db.search_rows(query).empty());
+        EXPECT_LT(mapped_bytes_of(db.path()), file_size / 10);
+    }
+    // And whatever the store read before the first search (here: every row) is let go of by it.
+    SQLite::Statement all = db.statement("SELECT * FROM recipes");
+    while (all.executeStep()) {
+    }
+    all.reset();
+    EXPECT_GT(mapped_bytes_of(db.path()), file_size / 2);
+    ASSERT_FALSE(db.search_rows("pain").empty());
+    EXPECT_LT(mapped_bytes_of(db.path()), file_size / 10);
 }
 
 }  // namespace
