@@ -484,22 +484,18 @@ std::size_t part_count() {
 constexpr const char* SELECT_KEY_SPAN =
     "SELECT (SELECT min(rowid) FROM recipes), (SELECT max(rowid) FROM recipes)";
 
-// The pages a connection read stay in its map of the file, each connection's map its own, and the
-// ranges a connection reads change from search to search: over many searches the process would come
-// to hold the table once for each connection. Once the reads of a search are done, each map is made
-// anew, empty, and the next search maps what it reads again. SQLite remaps only for a new size, and
-// not while a read holds pages of the map: none, then the size again, which maps at the next read.
-void let_go_of_mapped_pages(sqlite3* db) {
-    for (sqlite3_int64 size : {sqlite3_int64{0}, sqlite3_int64{STORE_MAP_BYTES}})
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_MMAP_SIZE, &size);
-}
-
-// A reader reads the store's file through a map of it, as the store's connection does: the pages
-// are the system's one copy of the file, shared by every connection, not a copy in a buffer of
-// each; so a table larger than any buffer is read without a system call per page.
+// A reader reads its ranges through the system's cache of the file, with a small buffer of its own
+// (READER_CACHE_KIB): the pages are the system's one copy, not a copy in each connection. A map of
+// the file, as the store's connection reads it, would be each reader's own, and as the ranges a reader
+// takes change from search to search the process would come to hold the table once for each reader
+// (827 MiB at 100,000 rows after sixty searches with fifteen readers); making each map anew after a
+// search costs more than the reads it saves. The store's connection reads no range, so its map holds
+// only what its own reads touch.
+constexpr int READER_CACHE_KIB = 256;
 SQLite::Database open_reader(const std::filesystem::path& path) {
     SQLite::Database conn(path.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, 5000);
-    conn.exec("PRAGMA mmap_size=" + std::to_string(STORE_MAP_BYTES));
+    conn.exec("PRAGMA mmap_size=0");
+    conn.exec("PRAGMA cache_size=-" + std::to_string(READER_CACHE_KIB));
     return conn;
 }
 
@@ -525,20 +521,18 @@ struct SearchConnections {
             for (const char* key_name : {"rowid", "_rowid_", "oid"}) {
                 if (columns.count(key_name) != 0) return;
             }
-            range = std::make_unique<RawStatement>(conn, SELECT_SEARCHED_RANGE);
             span = std::make_unique<RawStatement>(conn, SELECT_KEY_SPAN);
         } catch (const SQLite::Exception&) {
-            range.reset();
             span.reset();
         }
     }
 
-    // The readers for `parts` ranges but the first, opened when first needed, and a worker for each;
-    // false when one cannot be opened, and then the search reads alone from then on.
+    // The readers for `parts` ranges, opened when first needed, and a worker for each; false when one
+    // cannot be opened, and then the store's connection reads alone from then on.
     bool open_readers(const std::filesystem::path& path, std::size_t parts) {
         if (!span || no_readers) return false;
         try {
-            while (readers.size() + 1 < parts) readers.push_back(std::make_unique<Reader>(path));
+            while (readers.size() < parts) readers.push_back(std::make_unique<Reader>(path));
             while (workers.size() < parts) workers.push_back(std::make_unique<SearchWorker>());
             return true;
         } catch (const std::exception&) {
@@ -548,13 +542,14 @@ struct SearchConnections {
         }
     }
 
-    RawStatement whole;                   // the whole table, for the store's connection alone
-    std::unique_ptr<RawStatement> range;  // one range, for the store's connection among the readers
-    std::unique_ptr<RawStatement> span;   // the smallest and largest key; none when the table cannot be cut
+    RawStatement whole;                  // the whole table, for the store's connection alone
+    std::unique_ptr<RawStatement> span;  // the smallest and largest key; none when the table cannot be cut
     std::vector<std::unique_ptr<Reader>> readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
-    std::vector<std::unique_ptr<SearchWorker>> workers;  // the store's connection's, then each reader's
-    std::vector<std::size_t> cuts;                       // the merge's, kept from search to search
+    bool start_pages_let_go = false;
+    std::vector<std::unique_ptr<SearchWorker>>
+        workers;                    // the store's connection's, which is also the first reader's
+    std::vector<std::size_t> cuts;  // the merge's, kept from search to search
     std::vector<std::string_view> all_texts;
     // Last, so that its threads end before the connections and buffers they use.
     SearchPool pool;
@@ -566,13 +561,14 @@ void EndSearchConnections::operator()(SearchConnections* connections) const {
 
 namespace {
 
-// The ranked rows of the whole table, read by `parts` connections at once: the first is `first`,
-// the others are the readers, each on a thread of the pool. The keys from `low` to `high` are cut
+// The ranked rows of the whole table, read by `parts` readers at once, the first on the calling
+// thread and the others each on a thread of the pool, while the store's connection holds the read
+// that gave the span. The keys from `low` to `high` are cut
 // into ranges, a few for each connection, next to each other. Each connection reads its own, then
 // takes the ranges that others have not begun, so that a connection slowed down by the system does
 // not hold up the search.
-void search_in_parts(const Query& q, RawStatement& first, SearchConnections& connections, std::int64_t low,
-                     std::int64_t high, std::size_t parts, std::vector<ResultRow>& out) {
+void search_in_parts(const Query& q, SearchConnections& connections, std::int64_t low, std::int64_t high,
+                     std::size_t parts, std::vector<ResultRow>& out) {
     // Ranges of equal width; the first starts at the smallest key there can be and the last ends
     // at the largest, so that a row written since the span was read is still found.
     const std::size_t count = parts * RANGES_PER_WORKER;
@@ -586,7 +582,7 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
     for (std::size_t k = 0; k < parts; ++k) taken[k].store(0, std::memory_order_relaxed);
     const std::function<void(std::size_t)> work = [&](std::size_t worker) {
         SearchWorker& w = *connections.workers[worker];
-        RawStatement& select = worker == 0 ? first : connections.readers[worker - 1]->range;
+        RawStatement& select = connections.readers[worker]->range;
         w.clear();
         try {
             for (std::size_t step = 0; step < parts; ++step) {
@@ -599,7 +595,6 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
                     scan_into(select, q, w);
                 }
             }
-            if (worker > 0) let_go_of_mapped_pages(connections.readers[worker - 1]->conn.getHandle());
             rank(w);
         } catch (...) {
             w.failure = std::current_exception();
@@ -620,25 +615,23 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
     if (!search_connections_) search_connections_.reset(new SearchConnections(conn_));
     SearchConnections& connections = *search_connections_;
 
+    // At the first search, what the start mapped of the file through the store's connection (its
+    // checks and the day's copy read all of it) is let go of, once: a large table is then read by the
+    // readers through the system's cache, not held a second time in that map. SQLite remaps only for
+    // a new size, and not while a read holds pages of the map: none, then the size again, which
+    // maps at the next read.
+    if (!connections.start_pages_let_go && sqlite3_get_autocommit(conn_.getHandle()) != 0) {
+        for (sqlite3_int64 size : {sqlite3_int64{0}, sqlite3_int64{STORE_MAP_BYTES}})
+            sqlite3_file_control(conn_.getHandle(), "main", SQLITE_FCNTL_MMAP_SIZE, &size);
+        connections.start_pages_let_go = true;
+    }
+
     // Inside a transaction of its own the store's connection sees what it has not committed yet,
     // which no other connection does: then it reads alone.
     std::size_t parts = 1;
     std::int64_t low = 0, high = 0;
-    // What the store's connection mapped since the last search (the start's checks and copies read
-    // the whole file) is let go of first, so that a search in parts holds the table once, in the maps
-    // of the connections that read it. After a search in parts, once the span's read below has
-    // ended, the store's connection lets go of the pages it mapped, as each reader does of its own.
-    if (sqlite3_get_autocommit(conn_.getHandle()) != 0) let_go_of_mapped_pages(conn_.getHandle());
-    struct LetGoAfterParts {
-        sqlite3* db;
-        bool in_parts = false;
-        ~LetGoAfterParts() {
-            if (in_parts) let_go_of_mapped_pages(db);
-        }
-    } let_go{conn_.getHandle()};
-    // The read that gives the span stays open to the end of the search: the store's connection then
-    // reads its rows within it, without taking the file's lock a second time. While it lasts no
-    // other program can commit a change, so every reader sees the state it saw.
+    // The read that gives the span stays open to the end of the search. While it lasts no other
+    // program can commit a change, so every reader sees the state it saw.
     std::optional<ResetWhenDone> span_read;
     if (connections.span && sqlite3_get_autocommit(conn_.getHandle()) != 0) {
         RawStatement& span = *connections.span;
@@ -654,9 +647,8 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
         }
     }
     if (parts > 1 && connections.open_readers(db_path_, parts)) {
-        let_go.in_parts = true;
         try {
-            search_in_parts(q, *connections.range, connections, low, high, parts, rows);
+            search_in_parts(q, connections, low, high, parts, rows);
             return;
         } catch (const std::exception&) {
             // A reader that failed (a lock held too long elsewhere, a file it cannot read): the
