@@ -489,8 +489,9 @@ constexpr const char* SELECT_KEY_SPAN =
 // the file, as the store's connection reads it, would be each reader's own, and as the ranges a reader
 // takes change from search to search the process would come to hold the table once for each reader
 // (827 MiB at 100,000 rows after sixty searches with fifteen readers); making each map anew after a
-// search costs more than the reads it saves. The store's connection reads no range, so its map holds
-// only what its own reads touch.
+// search costs more than the reads it saves. The store's connection reads its own ranges through its
+// map and takes none of the others', so its map holds a share of the table besides what its other
+// reads touch.
 constexpr int READER_CACHE_KIB = 256;
 SQLite::Database open_reader(const std::filesystem::path& path) {
     SQLite::Database conn(path.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, 5000);
@@ -521,18 +522,20 @@ struct SearchConnections {
             for (const char* key_name : {"rowid", "_rowid_", "oid"}) {
                 if (columns.count(key_name) != 0) return;
             }
+            range = std::make_unique<RawStatement>(conn, SELECT_SEARCHED_RANGE);
             span = std::make_unique<RawStatement>(conn, SELECT_KEY_SPAN);
         } catch (const SQLite::Exception&) {
+            range.reset();
             span.reset();
         }
     }
 
-    // The readers for `parts` ranges, opened when first needed, and a worker for each; false when one
-    // cannot be opened, and then the store's connection reads alone from then on.
+    // The readers for `parts` ranges but the first, opened when first needed, and a worker for each;
+    // false when one cannot be opened, and then the store's connection reads alone from then on.
     bool open_readers(const std::filesystem::path& path, std::size_t parts) {
         if (!span || no_readers) return false;
         try {
-            while (readers.size() < parts) readers.push_back(std::make_unique<Reader>(path));
+            while (readers.size() + 1 < parts) readers.push_back(std::make_unique<Reader>(path));
             while (workers.size() < parts) workers.push_back(std::make_unique<SearchWorker>());
             return true;
         } catch (const std::exception&) {
@@ -542,14 +545,14 @@ struct SearchConnections {
         }
     }
 
-    RawStatement whole;                  // the whole table, for the store's connection alone
-    std::unique_ptr<RawStatement> span;  // the smallest and largest key; none when the table cannot be cut
+    RawStatement whole;                   // the whole table, for the store's connection alone
+    std::unique_ptr<RawStatement> range;  // one range, for the store's connection among the readers
+    std::unique_ptr<RawStatement> span;   // the smallest and largest key; none when the table cannot be cut
     std::vector<std::unique_ptr<Reader>> readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
     bool start_pages_let_go = false;
-    std::vector<std::unique_ptr<SearchWorker>>
-        workers;                    // the store's connection's, which is also the first reader's
-    std::vector<std::size_t> cuts;  // the merge's, kept from search to search
+    std::vector<std::unique_ptr<SearchWorker>> workers;  // the store's connection's, then each reader's
+    std::vector<std::size_t> cuts;                       // the merge's, kept from search to search
     std::vector<std::string_view> all_texts;
     // Last, so that its threads end before the connections and buffers they use.
     SearchPool pool;
@@ -561,14 +564,14 @@ void EndSearchConnections::operator()(SearchConnections* connections) const {
 
 namespace {
 
-// The ranked rows of the whole table, read by `parts` readers at once, the first on the calling
-// thread and the others each on a thread of the pool, while the store's connection holds the read
-// that gave the span. The keys from `low` to `high` are cut
+// The ranked rows of the whole table, read by `parts` connections at once: the first is `first`, the
+// store's connection on the calling thread, within the read that gave the span; the others are the
+// readers, each on a thread of the pool. The keys from `low` to `high` are cut
 // into ranges, a few for each connection, next to each other. Each connection reads its own, then
 // takes the ranges that others have not begun, so that a connection slowed down by the system does
 // not hold up the search.
-void search_in_parts(const Query& q, SearchConnections& connections, std::int64_t low, std::int64_t high,
-                     std::size_t parts, std::vector<ResultRow>& out) {
+void search_in_parts(const Query& q, RawStatement& first, SearchConnections& connections, std::int64_t low,
+                     std::int64_t high, std::size_t parts, std::vector<ResultRow>& out) {
     // Ranges of equal width; the first starts at the smallest key there can be and the last ends
     // at the largest, so that a row written since the span was read is still found.
     const std::size_t count = parts * RANGES_PER_WORKER;
@@ -582,10 +585,13 @@ void search_in_parts(const Query& q, SearchConnections& connections, std::int64_
     for (std::size_t k = 0; k < parts; ++k) taken[k].store(0, std::memory_order_relaxed);
     const std::function<void(std::size_t)> work = [&](std::size_t worker) {
         SearchWorker& w = *connections.workers[worker];
-        RawStatement& select = connections.readers[worker]->range;
+        RawStatement& select = worker == 0 ? first : connections.readers[worker - 1]->range;
         w.clear();
         try {
-            for (std::size_t step = 0; step < parts; ++step) {
+            // The store's connection reads only its own ranges: every range it took from another
+            // would stay in its map of the file.
+            const std::size_t owners = worker == 0 ? 1 : parts;
+            for (std::size_t step = 0; step < owners; ++step) {
                 const std::size_t owner = (worker + step) % parts;
                 for (std::size_t n; (n = taken[owner].fetch_add(1)) < RANGES_PER_WORKER;) {
                     const std::size_t k = owner * RANGES_PER_WORKER + n;
@@ -648,7 +654,7 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
     }
     if (parts > 1 && connections.open_readers(db_path_, parts)) {
         try {
-            search_in_parts(q, connections, low, high, parts, rows);
+            search_in_parts(q, *connections.range, connections, low, high, parts, rows);
             return;
         } catch (const std::exception&) {
             // A reader that failed (a lock held too long elsewhere, a file it cannot read): the

@@ -273,26 +273,27 @@ std::int64_t mapped_bytes_of(const std::filesystem::path& file) {
 
 // A map of the file is each connection's own, and the ranges a reader takes change from search to
 // search: readers that mapped the file would leave the process holding the table once for each of
-// them. Searches add nothing to what the process holds of the file, whatever the store read before.
+// them. Only the store's connection maps what it reads, its own share of the table: after the first
+// search, searches add nothing to what the process holds of the file.
 TEST(SearchInParts, SearchesAddNothingToWhatTheProcessHoldsOfTheTable) {
     const testing::TempAppData appdata;
     RecipeDB db;
     add_copies(db, 6000, [](int n) { return 1000 + n; });
     const auto file_size = static_cast<std::int64_t>(std::filesystem::file_size(db.path()));
     const SearchThreads several(6);
-    for (const bool read_whole_table_first : {false, true}) {
-        SCOPED_TRACE(read_whole_table_first ? "after the store read every row" : "as opened");
-        if (read_whole_table_first) {
-            SQLite::Statement all = db.statement("SELECT * FROM recipes");
-            while (all.executeStep()) {
-            }
-        }
-        const std::int64_t before = mapped_bytes_of(db.path());
-        for (const char* query : {"p", "e", "a", "pain", "p", "e"}) {
-            SCOPED_TRACE(query);
-            ASSERT_FALSE(db.search_rows(query).empty());
-            EXPECT_LT(mapped_bytes_of(db.path()), before + file_size / 10);
-        }
+    // What the start reads of the file (its checks read all of it) is let go of by the first search.
+    SQLite::Statement all = db.statement("SELECT * FROM recipes");
+    while (all.executeStep()) {
+    }
+    all.reset();
+    ASSERT_GE(mapped_bytes_of(db.path()), file_size / 2);
+    ASSERT_FALSE(db.search_rows("p").empty());
+    const std::int64_t after_first = mapped_bytes_of(db.path());
+    EXPECT_LT(after_first, file_size / 2);
+    for (const char* query : {"e", "a", "pain", "p", "e", "a", "p"}) {
+        SCOPED_TRACE(query);
+        ASSERT_FALSE(db.search_rows(query).empty());
+        EXPECT_LT(mapped_bytes_of(db.path()), after_first + file_size / 20);
     }
 }
 
