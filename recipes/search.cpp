@@ -289,11 +289,11 @@ void scan_into(RawStatement& select, const Query& q, SearchWorker& w) {
 
 // The order of the results: higher score first, then country, family and title by code point (the
 // byte order of UTF-8, which string_view compares by), then the id, which decides what the whole row
-// would. A row without an id comes before the others of its title.
-bool ranks_before(const SearchWorker& wa, const KeptRow& a, const SearchWorker& wb, const KeptRow& b) {
-    if (a.score != b.score) return a.score > b.score;
-    if (const int c = wa.text(a.country).compare(wb.text(b.country))) return c < 0;
-    if (const int c = wa.text(a.category).compare(wb.text(b.category))) return c < 0;
+// would. A row without an id comes before the others of its title. The ranking and the merge compare
+// the first keys as numbers; this is the order of two rows whose score, country and family are the
+// same.
+bool ties_before(const SearchWorker& wa, const KeptRow& a, const SearchWorker& wb, const KeptRow& b) {
+    if (a.title_start != b.title_start) return a.title_start < b.title_start;
     if (const int c = wa.text(a.title).compare(wb.text(b.title))) return c < 0;
     if (a.has_id != b.has_id) return !a.has_id;
     return a.id < b.id;
@@ -325,7 +325,7 @@ void rank_texts(SearchWorker& w, TextAt KeptRow::*field, std::uint32_t KeptRow::
     for (KeptRow& row : w.kept) row.*rank = w.rank_of[row.*rank];
 }
 
-// The worker's rows in the order of ranks_before. Countries and families are few: each gets its rank
+// The worker's rows in the order of the results. Countries and families are few: each gets its rank
 // in code-point order once, so that the sort compares two numbers where it would compare two texts.
 void rank(SearchWorker& w) {
     rank_texts(w, &KeptRow::country, &KeptRow::country_rank, w.countries);
@@ -335,10 +335,7 @@ void rank(SearchWorker& w) {
         if (a.score != b.score) return a.score > b.score;
         if (a.country_rank != b.country_rank) return a.country_rank < b.country_rank;
         if (a.category_rank != b.category_rank) return a.category_rank < b.category_rank;
-        if (a.title_start != b.title_start) return a.title_start < b.title_start;
-        if (const int c = w.text(a.title).compare(w.text(b.title))) return c < 0;
-        if (a.has_id != b.has_id) return !a.has_id;
-        return a.id < b.id;
+        return ties_before(w, a, w, b);
     });
 }
 
@@ -397,7 +394,7 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
     if (total == 0) return;  // no run has a row to cut at
     share_ranks(workers, count, &SearchWorker::countries, &SearchWorker::shared_country, all);
     share_ranks(workers, count, &SearchWorker::categories, &SearchWorker::shared_category, all);
-    // ranks_before across workers, its first keys as numbers.
+    // The order of the results across workers, the countries and families by their shared places.
     const auto before = [&](std::size_t wa, const KeptRow& a, std::size_t wb, const KeptRow& b) {
         if (a.score != b.score) return a.score > b.score;
         const SearchWorker& ra = *workers[wa];
@@ -408,8 +405,7 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
         const std::uint32_t category_a = ra.shared_category[a.category_rank];
         const std::uint32_t category_b = rb.shared_category[b.category_rank];
         if (category_a != category_b) return category_a < category_b;
-        if (a.title_start != b.title_start) return a.title_start < b.title_start;
-        return ranks_before(ra, a, rb, b);
+        return ties_before(ra, a, rb, b);
     };
     // cuts[p * count + k]: where part p begins in run k; part `count` is the end of every run.
     std::size_t longest = 0;
@@ -552,7 +548,8 @@ struct SearchConnections {
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
     bool start_pages_let_go = false;
     std::vector<std::unique_ptr<SearchWorker>> workers;  // the store's connection's, then each reader's
-    std::vector<std::size_t> cuts;                       // the merge's, kept from search to search
+    // The merge's cuts and its list of every worker's countries or families, kept from search to search.
+    std::vector<std::size_t> cuts;
     std::vector<std::string_view> all_texts;
     // Last, so that its threads end before the connections and buffers they use.
     SearchPool pool;
@@ -621,8 +618,8 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
     if (!search_connections_) search_connections_.reset(new SearchConnections(conn_));
     SearchConnections& connections = *search_connections_;
 
-    // At the first search, what the start mapped of the file through the store's connection (its
-    // checks and the day's copy read all of it) is let go of, once: a large table is then read by the
+    // At the first search, what the start mapped of the file through the store's connection (at
+    // 100,000 rows, nearly all of it) is let go of, once: a large table is then read by the
     // readers through the system's cache, not held a second time in that map. SQLite remaps only for
     // a new size, and not while a read holds pages of the map: none, then the size again, which
     // maps at the next read.
