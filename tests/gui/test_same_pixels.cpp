@@ -142,8 +142,8 @@ TEST_F(SamePixels, ThePainterKeepsABoundedNumberOfLines) {
 // look, and be placed, exactly as after a full layout, and still follow a tab bar that changed.
 TEST_F(SamePixels, TheSheetsLookAsAFullLayoutWouldMakeThem) {
     RecipeSheets* sheets = ui(app).notebook;
-    QTabBar* tabs = sheets->findChild<QTabBar*>();
-    QStackedWidget* pages = sheets->findChild<QStackedWidget*>();
+    QTabBar* tabs = sheets->findChild<QTabBar*>(QStringLiteral("qt_tabwidget_tabbar"));
+    QStackedWidget* pages = sheets->findChild<QStackedWidget*>(QStringLiteral("qt_tabwidget_stackedwidget"));
     ASSERT_NE(tabs, nullptr);
     ASSERT_NE(pages, nullptr);
     struct Seen {
