@@ -97,7 +97,7 @@ void BM_search_empty_france(benchmark::State& state) {
 }
 // Argument: rows in the store.
 #define SIZES(name) \
-    BENCHMARK(name)->Arg(116)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)
+    BENCHMARK(name)->Arg(116)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 SIZES(BM_search_p);
 SIZES(BM_search_pain);
 SIZES(BM_search_pain_d_epices);

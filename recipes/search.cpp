@@ -496,6 +496,53 @@ SQLite::Database open_reader(const std::filesystem::path& path) {
     return conn;
 }
 
+// The store's file in memory, as the store's connection maps it; none when it cannot be had whole.
+struct StoreImage {
+    unsigned char* data = nullptr;
+    sqlite3_int64 size = 0;
+};
+
+// The store's file as its connection maps it, held for the length of one read of that connection.
+// While the read lasts, the file holds the state that the read sees and no other program can write
+// to it: a writer needs the file to itself, which the read's shared lock denies it, and a journal
+// left by a writer that stopped midway has been played back before the read began. So the readers
+// read that state from the map itself, and the process holds the file in one map, whatever number
+// of readers reads it and whichever ranges each one takes. A file in write-ahead mode keeps part of
+// its state in its log, which no map of the file shows: then there is no image.
+class MappedStore {
+public:
+    explicit MappedStore(sqlite3* db) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+            file->pMethods == nullptr || file->pMethods->iVersion < 3 || file->pMethods->xFetch == nullptr)
+            return;
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
+            size > std::numeric_limits<int>::max())
+            return;
+        void* data = nullptr;
+        if (file->pMethods->xFetch(file, 0, static_cast<int>(size), &data) != SQLITE_OK || data == nullptr)
+            return;
+        file_ = file;
+        image_ = {static_cast<unsigned char*>(data), size};
+        // The header's format numbers: 1 for a file with a rollback journal, 2 for write-ahead mode.
+        if (image_.data[18] != 1 || image_.data[19] != 1) release();
+    }
+    ~MappedStore() { release(); }
+    MappedStore(const MappedStore&) = delete;
+    MappedStore& operator=(const MappedStore&) = delete;
+
+    const StoreImage& image() const { return image_; }
+
+private:
+    void release() {
+        if (image_.data != nullptr) file_->pMethods->xUnfetch(file_, 0, image_.data);
+        image_ = {};
+    }
+    sqlite3_file* file_ = nullptr;
+    StoreImage image_;
+};
+
 }  // namespace
 
 // The search's prepared statements, kept from search to search, the extra connections that read
@@ -541,12 +588,38 @@ struct SearchConnections {
         }
     }
 
+    // A connection that reads one range from an image of the store's file: the store's connection's
+    // own map of it, which the readers share. Its statement is prepared at its first read.
+    struct ImageReader {
+        ImageReader() : conn(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX) {
+            // Pages are read in place from the image, not copied into a buffer of the connection.
+            conn.exec("PRAGMA mmap_size=" + std::to_string(STORE_MAP_BYTES));
+        }
+        // The connection's database becomes the image; a statement prepared for the previous one
+        // prepares itself anew for this one.
+        RawStatement& read(unsigned char* image, sqlite3_int64 size) {
+            const int rc = sqlite3_deserialize(conn.getHandle(), "main", image, size, size,
+                                               SQLITE_DESERIALIZE_READONLY);
+            if (rc != SQLITE_OK) throw SQLite::Exception(conn.getHandle(), rc);
+            if (!range) range = std::make_unique<RawStatement>(conn, SELECT_SEARCHED_RANGE);
+            return *range;
+        }
+        SQLite::Database conn;
+        std::unique_ptr<RawStatement> range;
+    };
+
+    // The image readers for `parts` ranges but the first, and a worker for each.
+    void open_image_readers(std::size_t parts) {
+        while (image_readers.size() + 1 < parts) image_readers.push_back(std::make_unique<ImageReader>());
+        while (workers.size() < parts) workers.push_back(std::make_unique<SearchWorker>());
+    }
+
     RawStatement whole;                   // the whole table, for the store's connection alone
     std::unique_ptr<RawStatement> range;  // one range, for the store's connection among the readers
     std::unique_ptr<RawStatement> span;   // the smallest and largest key; none when the table cannot be cut
     std::vector<std::unique_ptr<Reader>> readers;
+    std::vector<std::unique_ptr<ImageReader>> image_readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
-    bool start_pages_let_go = false;
     std::vector<std::unique_ptr<SearchWorker>> workers;  // the store's connection's, then each reader's
     // The merge's cuts and its list of every worker's countries or families, kept from search to search.
     std::vector<std::size_t> cuts;
@@ -568,7 +641,8 @@ namespace {
 // takes the ranges that others have not begun, so that a connection slowed down by the system does
 // not hold up the search.
 void search_in_parts(const Query& q, RawStatement& first, SearchConnections& connections, std::int64_t low,
-                     std::int64_t high, std::size_t parts, std::vector<ResultRow>& out) {
+                     std::int64_t high, std::size_t parts, std::vector<ResultRow>& out,
+                     const StoreImage& image) {
     // Ranges of equal width; the first starts at the smallest key there can be and the last ends
     // at the largest, so that a row written since the span was read is still found.
     const std::size_t count = parts * RANGES_PER_WORKER;
@@ -582,12 +656,14 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
     for (std::size_t k = 0; k < parts; ++k) taken[k].store(0, std::memory_order_relaxed);
     const std::function<void(std::size_t)> work = [&](std::size_t worker) {
         SearchWorker& w = *connections.workers[worker];
-        RawStatement& select = worker == 0 ? first : connections.readers[worker - 1]->range;
         w.clear();
         try {
-            // The store's connection reads only its own ranges: every range it took from another
-            // would stay in its map of the file.
-            const std::size_t owners = worker == 0 ? 1 : parts;
+            RawStatement& select = worker == 0  ? first
+                                   : image.data ? connections.image_readers[worker - 1]->read(image.data, image.size)
+                                                : connections.readers[worker - 1]->range;
+            // Without the image, the store's connection reads only its own ranges: every range it
+            // took from another would stay in its map of the file besides the readers' reads.
+            const std::size_t owners = worker == 0 && !image.data ? 1 : parts;
             for (std::size_t step = 0; step < owners; ++step) {
                 const std::size_t owner = (worker + step) % parts;
                 for (std::size_t n; (n = taken[owner].fetch_add(1)) < RANGES_PER_WORKER;) {
@@ -618,17 +694,6 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
     if (!search_connections_) search_connections_.reset(new SearchConnections(conn_));
     SearchConnections& connections = *search_connections_;
 
-    // At the first search, what the start mapped of the file through the store's connection (at
-    // 100,000 rows, nearly all of it) is let go of, once: a large table is then read by the
-    // readers through the system's cache, not held a second time in that map. SQLite remaps only for
-    // a new size, and not while a read holds pages of the map: none, then the size again, which
-    // maps at the next read.
-    if (!connections.start_pages_let_go && sqlite3_get_autocommit(conn_.getHandle()) != 0) {
-        for (sqlite3_int64 size : {sqlite3_int64{0}, sqlite3_int64{STORE_MAP_BYTES}})
-            sqlite3_file_control(conn_.getHandle(), "main", SQLITE_FCNTL_MMAP_SIZE, &size);
-        connections.start_pages_let_go = true;
-    }
-
     // Inside a transaction of its own the store's connection sees what it has not committed yet,
     // which no other connection does: then it reads alone.
     std::size_t parts = 1;
@@ -649,13 +714,19 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
             parts = std::min<std::uint64_t>(part_count(), keys / LEAST_PER_PART);
         }
     }
-    if (parts > 1 && connections.open_readers(db_path_, parts)) {
-        try {
-            search_in_parts(q, *connections.range, connections, low, high, parts, rows);
-            return;
-        } catch (const std::exception&) {
-            // A reader that failed (a lock held too long elsewhere, a file it cannot read): the
-            // store's own connection reads the whole table, and its failure is the search's.
+    // Released before the read ends: the map is the store's connection's to change after it.
+    std::optional<MappedStore> mapped;
+    if (parts > 1) {
+        mapped.emplace(conn_.getHandle());
+        if (mapped->image().data) connections.open_image_readers(parts);
+        if (mapped->image().data || connections.open_readers(db_path_, parts)) {
+            try {
+                search_in_parts(q, *connections.range, connections, low, high, parts, rows, mapped->image());
+                return;
+            } catch (const std::exception&) {
+                // A reader that failed (a lock held too long elsewhere, a file it cannot read): the
+                // store's own connection reads the whole table, and its failure is the search's.
+            }
         }
     }
     SearchWorker& w = *connections.workers[0];

@@ -272,29 +272,46 @@ std::int64_t mapped_bytes_of(const std::filesystem::path& file) {
 }
 
 // A map of the file is each connection's own, and the ranges a reader takes change from search to
-// search: readers that mapped the file would leave the process holding the table once for each of
-// them. Only the store's connection maps what it reads, its own share of the table: after the first
-// search, searches add nothing to what the process holds of the file.
-TEST(SearchInParts, SearchesAddNothingToWhatTheProcessHoldsOfTheTable) {
+// search: readers that mapped the file for themselves would leave the process holding the table once
+// for each of them. Whatever the searches, the process holds the file once at most.
+TEST(SearchInParts, TheProcessHoldsTheTableOnceWhateverTheReaders) {
     const testing::TempAppData appdata;
     RecipeDB db;
     add_copies(db, 6000, [](int n) { return 1000 + n; });
     const auto file_size = static_cast<std::int64_t>(std::filesystem::file_size(db.path()));
     const SearchThreads several(6);
-    // What the start reads of the file (its checks read all of it) is let go of by the first search.
+    // The start's checks read all of the file through the store's map.
     SQLite::Statement all = db.statement("SELECT * FROM recipes");
     while (all.executeStep()) {
     }
     all.reset();
     ASSERT_GE(mapped_bytes_of(db.path()), file_size / 2);
-    ASSERT_FALSE(db.search_rows("p").empty());
-    const std::int64_t after_first = mapped_bytes_of(db.path());
-    EXPECT_LT(after_first, file_size / 2);
-    for (const char* query : {"e", "a", "pain", "p", "e", "a", "p"}) {
+    for (const char* query : {"p", "e", "a", "pain", "p", "e", "a", "p"}) {
         SCOPED_TRACE(query);
         ASSERT_FALSE(db.search_rows(query).empty());
-        EXPECT_LT(mapped_bytes_of(db.path()), after_first + file_size / 20);
+        EXPECT_LE(mapped_bytes_of(db.path()), file_size + 4096);
     }
+}
+
+// A store in write-ahead mode keeps its latest changes in its log, not in the file: a search in
+// parts finds them all the same, and what another connection writes later too.
+TEST(SearchInParts, AStoreInWriteAheadModeIsSearchedAsItIsNow) {
+    const testing::TempAppData appdata;
+    RecipeDB db;
+    add_copies(db, 6000, [](int n) { return 1000 + n; });
+    {
+        SQLite::Statement wal = db.statement("PRAGMA journal_mode=WAL");
+        ASSERT_TRUE(wal.executeStep());
+        ASSERT_EQ(wal.getColumn(0).getString(), "wal");
+    }
+    const SearchThreads several(6);
+    SQLite::Database other(appdata.db_file().string(), SQLite::OPEN_READWRITE);
+    other.exec("PRAGMA wal_autocheckpoint=0");
+    other.exec("UPDATE recipes SET title = 'Kouglof alsacien' WHERE id IN (1001, 4000, 6999)");
+    std::vector<std::string> titles;
+    for (const ResultRow& row : db.search_rows("kouglof")) titles.push_back(row.title);
+    EXPECT_EQ(titles, std::vector<std::string>(3, "Kouglof alsacien"));
+    expect_same_with_any_number_of_readers(db);
 }
 
 }  // namespace
