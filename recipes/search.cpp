@@ -513,8 +513,9 @@ class MappedStore {
 public:
     explicit MappedStore(sqlite3* db) {
         sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
-            file->pMethods == nullptr || file->pMethods->iVersion < 3 || file->pMethods->xFetch == nullptr)
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            file == nullptr || file->pMethods == nullptr || file->pMethods->iVersion < 3 ||
+            file->pMethods->xFetch == nullptr)
             return;
         sqlite3_int64 size = 0;
         if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
@@ -598,8 +599,8 @@ struct SearchConnections {
         // The connection's database becomes the image; a statement prepared for the previous one
         // prepares itself anew for this one.
         RawStatement& read(unsigned char* image, sqlite3_int64 size) {
-            const int rc = sqlite3_deserialize(conn.getHandle(), "main", image, size, size,
-                                               SQLITE_DESERIALIZE_READONLY);
+            const int rc =
+                sqlite3_deserialize(conn.getHandle(), "main", image, size, size, SQLITE_DESERIALIZE_READONLY);
             if (rc != SQLITE_OK) throw SQLite::Exception(conn.getHandle(), rc);
             if (!range) range = std::make_unique<RawStatement>(conn, SELECT_SEARCHED_RANGE);
             return *range;
@@ -658,9 +659,10 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
         SearchWorker& w = *connections.workers[worker];
         w.clear();
         try {
-            RawStatement& select = worker == 0  ? first
-                                   : image.data ? connections.image_readers[worker - 1]->read(image.data, image.size)
-                                                : connections.readers[worker - 1]->range;
+            RawStatement& select = worker == 0 ? first
+                                   : image.data
+                                       ? connections.image_readers[worker - 1]->read(image.data, image.size)
+                                       : connections.readers[worker - 1]->range;
             // Without the image, the store's connection reads only its own ranges: every range it
             // took from another would stay in its map of the file besides the readers' reads.
             const std::size_t owners = worker == 0 && !image.data ? 1 : parts;
