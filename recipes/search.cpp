@@ -22,6 +22,7 @@
 #include "recipes/recipe_db.h"
 #include "recipes/search_fold.h"
 #include "recipes/search_pool.h"
+#include "recipes/table_image.h"
 #include "recipes/utf8.h"
 
 namespace cuivrelle {
@@ -229,6 +230,9 @@ struct SearchWorker {
     // place here), and each one's place among those of every worker of the search.
     std::vector<std::string_view> countries, categories;
     std::vector<std::uint32_t> shared_country, shared_category;
+    // The values of a row read from the table's pages, and the keys of the rows left to SQLite.
+    std::vector<ImageValue> image_values;
+    std::vector<std::int64_t> left_keys;
     std::exception_ptr failure;
 
     std::string_view text(TextAt t) const { return {texts.data() + t.at, t.size}; }
@@ -242,50 +246,63 @@ struct SearchWorker {
     void clear() {
         texts.clear();
         kept.clear();
+        left_keys.clear();
         failure = nullptr;
     }
 };
 
 namespace {
 
-// Every row that `select` gives, filtered, folded and scored straight from SQLite's buffers; the
-// rows kept are added to the worker's. The statement is reset at the end, whatever happens, which
-// ends its read.
+// One row, filtered, folded and scored straight from where its texts lie; kept in the worker's rows
+// if it stays. `Row` gives the texts of the searched columns and the key.
+template <typename Row>
+void consider_row(const Row& row, const Query& q, SearchWorker& w) {
+    const std::string_view row_country = clean(row.text(COUNTRY), w.country_buffer);
+    if (q.by_country) {
+        norm_into(row_country, w.folded_country);
+        if (w.folded_country.find(q.folded_country) == std::string::npos) return;
+    }
+    const std::string_view row_category = clean(row.text(CATEGORY), w.category_buffer);
+    if (q.by_category && row_category != q.category) return;
+
+    long score = 0;
+    const std::string_view row_title = clean(row.text(TITLE), w.title_buffer);
+    if (!q.words.empty()) {
+        // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it. Each piece of the
+        // body is joined raw: an ill-formed end of one piece cannot reach into the next one past
+        // the space, so the joined text folds as the cleaned pieces would.
+        join_body(w.body, row_country, row.text(REGION), row_category, row.text(TYPE), row.text(INGREDIENTS));
+        const std::optional<long> s = fold_and_score(q, row_title, row.text(KEYWORDS), w.body, w.folds);
+        if (!s) return;
+        score = *s;
+    }
+    KeptRow& kept = w.kept.emplace_back();
+    if (!row.is_null(ID)) {
+        kept.has_id = true;
+        kept.id = row.integer(ID);
+    }
+    kept.title = w.keep_text(row_title);
+    kept.country = w.keep_text(row_country);
+    kept.category = w.keep_text(row_category);
+    kept.score = score;
+}
+
+// Every row that `select` gives, through consider_row straight from SQLite's buffers. The statement
+// is reset at the end, whatever happens, which ends its read.
 void scan_into(RawStatement& select, const Query& q, SearchWorker& w) {
     const ResetWhenDone reset_when_done{select};
-    while (select.step()) {
-        const std::string_view row_country = clean(select.text(COUNTRY), w.country_buffer);
-        if (q.by_country) {
-            norm_into(row_country, w.folded_country);
-            if (w.folded_country.find(q.folded_country) == std::string::npos) continue;
-        }
-        const std::string_view row_category = clean(select.text(CATEGORY), w.category_buffer);
-        if (q.by_category && row_category != q.category) continue;
-
-        long score = 0;
-        const std::string_view row_title = clean(select.text(TITLE), w.title_buffer);
-        if (!q.words.empty()) {
-            // norm reads ill-formed UTF-8 as U+FFFD, as the record would hold it. Each piece of the
-            // body is joined raw: an ill-formed end of one piece cannot reach into the next one past
-            // the space, so the joined text folds as the cleaned pieces would.
-            join_body(w.body, row_country, select.text(REGION), row_category, select.text(TYPE),
-                      select.text(INGREDIENTS));
-            const std::optional<long> s =
-                fold_and_score(q, row_title, select.text(KEYWORDS), w.body, w.folds);
-            if (!s) continue;
-            score = *s;
-        }
-        KeptRow& row = w.kept.emplace_back();
-        if (!select.is_null(ID)) {
-            row.has_id = true;
-            row.id = select.integer(ID);
-        }
-        row.title = w.keep_text(row_title);
-        row.country = w.keep_text(row_country);
-        row.category = w.keep_text(row_category);
-        row.score = score;
-    }
+    while (select.step()) consider_row(select, q, w);
 }
+
+// A row read from the table's pages: the searched texts but the key, in their order, and the key,
+// which is the id (the id column is the table's row key).
+struct ImageRow {
+    const std::vector<ImageValue>& values;
+    std::int64_t key;
+    std::string_view text(int column) const { return values[static_cast<std::size_t>(column - TITLE)].bytes; }
+    bool is_null(int) const { return false; }
+    std::int64_t integer(int) const { return key; }
+};
 
 // The order of the results: higher score first, then country, family and title by code point (the
 // byte order of UTF-8, which string_view compares by), then the id, which decides what the whole row
@@ -460,6 +477,8 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
 constexpr std::int64_t READ_BY_ONE = 1024;
 constexpr std::int64_t LEAST_PER_PART = 512;
 constexpr std::size_t RANGES_PER_WORKER = 4;
+// Read from the table's pages, each connection's share is taken in this many pieces.
+constexpr std::size_t LEAF_CHUNKS_PER_WORKER = 16;
 constexpr std::size_t MOST_PARTS = 64;
 // The search of a large table scales with the processors up to a dozen and more (a one-letter
 // search of 50,000 rows: 129 ms on one, 27 on six, 16 on twelve); past sixteen, the connections
@@ -544,6 +563,52 @@ private:
     StoreImage image_;
 };
 
+// Where the table's rows lie in the file: the root of its b-tree, and the place of each searched column
+// but the id in its records, in their order.
+struct TableLayout {
+    std::uint32_t root = 0;
+    std::vector<int> columns;
+};
+
+constexpr const char* SELECT_TABLE_ROOT =
+    "SELECT rootpage FROM sqlite_master WHERE type='table' AND name='recipes'";
+constexpr const char* SELECT_TABLE_COLUMNS =
+    "SELECT cid, lower(name), hidden FROM pragma_table_xinfo('recipes')";
+
+// The table's layout, as the store's connection sees it within its read; none when its rows cannot
+// be read from its pages: the id is not the row key (only an id declared AUTOINCREMENT is known to be
+// it), or a column is generated or hidden, which makes a record's columns other than the table's.
+std::optional<TableLayout> table_layout(SQLite::Database& conn, RawStatement& root, RawStatement& columns) {
+    const char* declared = nullptr;
+    const char* collation = nullptr;
+    int not_null = 0, primary_key = 0, autoincrement = 0;
+    if (sqlite3_table_column_metadata(conn.getHandle(), "main", "recipes", "id", &declared, &collation,
+                                      &not_null, &primary_key, &autoincrement) != SQLITE_OK ||
+        primary_key == 0 || autoincrement == 0)
+        return std::nullopt;
+    TableLayout layout;
+    {
+        const ResetWhenDone done{root};
+        if (!root.step()) return std::nullopt;
+        const std::int64_t page = root.integer(0);
+        if (page <= 0 || page > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+        layout.root = static_cast<std::uint32_t>(page);
+    }
+    static constexpr const char* NAMES[] = {"title", "country",  "region",     "category",
+                                            "type",  "keywords", "ingredients"};
+    layout.columns.assign(std::size(NAMES), -1);
+    const ResetWhenDone done{columns};
+    while (columns.step()) {
+        if (columns.integer(2) != 0) return std::nullopt;
+        for (std::size_t k = 0; k < std::size(NAMES); ++k) {
+            if (columns.text(1) == NAMES[k]) layout.columns[k] = static_cast<int>(columns.integer(0));
+        }
+    }
+    if (std::find(layout.columns.begin(), layout.columns.end(), -1) != layout.columns.end())
+        return std::nullopt;
+    return layout;
+}
+
 }  // namespace
 
 // The search's prepared statements, kept from search to search, the extra connections that read
@@ -571,6 +636,13 @@ struct SearchConnections {
         } catch (const SQLite::Exception&) {
             range.reset();
             span.reset();
+        }
+        try {
+            root = std::make_unique<RawStatement>(conn, SELECT_TABLE_ROOT);
+            columns = std::make_unique<RawStatement>(conn, SELECT_TABLE_COLUMNS);
+        } catch (const SQLite::Exception&) {
+            root.reset();
+            columns.reset();
         }
     }
 
@@ -618,6 +690,7 @@ struct SearchConnections {
     RawStatement whole;                   // the whole table, for the store's connection alone
     std::unique_ptr<RawStatement> range;  // one range, for the store's connection among the readers
     std::unique_ptr<RawStatement> span;   // the smallest and largest key; none when the table cannot be cut
+    std::unique_ptr<RawStatement> root, columns;  // for the table's layout in the file
     std::vector<std::unique_ptr<Reader>> readers;
     std::vector<std::unique_ptr<ImageReader>> image_readers;
     bool no_readers = false;  // one could not be opened: the store's connection reads alone from then on
@@ -643,7 +716,7 @@ namespace {
 // not hold up the search.
 void search_in_parts(const Query& q, RawStatement& first, SearchConnections& connections, std::int64_t low,
                      std::int64_t high, std::size_t parts, std::vector<ResultRow>& out,
-                     const StoreImage& image) {
+                     const StoreImage& image, const TableImage* table) {
     // Ranges of equal width; the first starts at the smallest key there can be and the last ends
     // at the largest, so that a row written since the span was read is still found.
     const std::size_t count = parts * RANGES_PER_WORKER;
@@ -655,9 +728,42 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
     // The next range of each connection's own ones, taken by whoever gets there first.
     std::atomic<std::size_t> taken[MOST_PARTS];
     for (std::size_t k = 0; k < parts; ++k) taken[k].store(0, std::memory_order_relaxed);
+    // With the table's pages at hand, the leaves are taken a few at a time by whoever gets there first.
+    const std::size_t leaves = table != nullptr ? table->leaves().size() : 0;
+    const std::size_t chunks = std::min(leaves, parts * LEAF_CHUNKS_PER_WORKER);
+    std::atomic<std::size_t> next_chunk{0};
     const std::function<void(std::size_t)> work = [&](std::size_t worker) {
         SearchWorker& w = *connections.workers[worker];
         w.clear();
+        if (table != nullptr) {
+            try {
+                for (std::size_t n; (n = next_chunk.fetch_add(1)) < chunks;) {
+                    for (std::size_t k = leaves * n / chunks; k < leaves * (n + 1) / chunks; ++k) {
+                        table->read_leaf(
+                            table->leaves()[k], w.image_values,
+                            [&](std::int64_t key, const std::vector<ImageValue>& values) {
+                                consider_row(ImageRow{values, key}, q, w);
+                            },
+                            [&](std::int64_t key) { w.left_keys.push_back(key); });
+                    }
+                }
+                // The rows left to SQLite, each read by its key from the same state of the file.
+                if (!w.left_keys.empty()) {
+                    RawStatement& by_key =
+                        worker == 0 ? first
+                                    : connections.image_readers[worker - 1]->read(image.data, image.size);
+                    for (const std::int64_t key : w.left_keys) {
+                        by_key.bind(1, key);
+                        by_key.bind(2, key);
+                        scan_into(by_key, q, w);
+                    }
+                }
+                rank(w);
+            } catch (...) {
+                w.failure = std::current_exception();
+            }
+            return;
+        }
         try {
             RawStatement& select = worker == 0 ? first
                                    : image.data
@@ -721,9 +827,23 @@ void RecipeDB::search_rows_into(std::vector<ResultRow>& rows, std::string_view q
     if (parts > 1) {
         mapped.emplace(conn_.getHandle());
         if (mapped->image().data) connections.open_image_readers(parts);
+        // With the store's file at hand, the table's rows are read from its pages.
+        std::optional<TableImage> table;
+        if (mapped->image().data && connections.root) {
+            try {
+                if (std::optional<TableLayout> layout =
+                        table_layout(conn_, *connections.root, *connections.columns)) {
+                    table.emplace(mapped->image().data, static_cast<std::size_t>(mapped->image().size),
+                                  layout->root, std::move(layout->columns));
+                }
+            } catch (const std::exception&) {
+                table.reset();  // pages that this reader does not know: SQLite reads them
+            }
+        }
         if (mapped->image().data || connections.open_readers(db_path_, parts)) {
             try {
-                search_in_parts(q, *connections.range, connections, low, high, parts, rows, mapped->image());
+                search_in_parts(q, *connections.range, connections, low, high, parts, rows, mapped->image(),
+                                table ? &*table : nullptr);
                 return;
             } catch (const std::exception&) {
                 // A reader that failed (a lock held too long elsewhere, a file it cannot read): the
