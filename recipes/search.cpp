@@ -451,18 +451,28 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
             end[k] = cuts[(p + 1) * count + k];
             written += next[k];
         }
-        for (;;) {
-            // The runs are few: the best of their first rows is found by looking at each.
-            std::size_t best = count;
-            for (std::size_t k = 0; k < count; ++k) {
-                if (next[k] == end[k]) continue;
-                if (best == count ||
-                    before(k, workers[k]->kept[next[k]], best, workers[best]->kept[next[best]]))
-                    best = k;
-            }
-            if (best == count) return;
+        // A tournament of the runs' first rows: tree[1] is the run whose row comes first, each node
+        // the better of its two children, the runs the leaves (NONE once a run is spent). Taking a row
+        // replays only its run's path: a few comparisons per row, not one per run. On equal rows the
+        // left child, the run of lower rank, wins, as the order of a single merge has it.
+        constexpr std::size_t NONE = MOST_RUNS;
+        std::size_t leaves = 1;
+        while (leaves < count) leaves *= 2;
+        std::size_t tree[2 * MOST_RUNS];
+        const auto better = [&](std::size_t a, std::size_t b) {
+            if (a == NONE) return b;
+            if (b == NONE) return a;
+            return before(b, workers[b]->kept[next[b]], a, workers[a]->kept[next[a]]) ? b : a;
+        };
+        for (std::size_t k = 0; k < leaves; ++k) tree[leaves + k] = k < count && next[k] != end[k] ? k : NONE;
+        for (std::size_t node = leaves - 1; node >= 1; --node)
+            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+        for (std::size_t best; (best = tree[1]) != NONE;) {
             const SearchWorker& w = *workers[best];
             write_row(out[written++], w, w.kept[next[best]++]);
+            if (next[best] == end[best]) tree[leaves + best] = NONE;
+            for (std::size_t node = (leaves + best) / 2; node >= 1; node /= 2)
+                tree[node] = better(tree[2 * node], tree[2 * node + 1]);
         }
     };
     if (pool != nullptr) {
