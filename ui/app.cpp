@@ -397,13 +397,14 @@ void App::search_recipes() {
     const std::string country = panel_->country();
     const std::string category = panel_->category();
 
-    // The rows shown so far are written over: their strings keep their room from search to search.
-    std::vector<ResultRow> rows = panel_->take_rows();
     const NotebookFilter notebook_filter = panel_->notebook_filter();
     if (is_welcome_search(query, country, category) && !notebook_filter.active()) {
         show_welcome_screen();
         return;
     }
+    // The rows shown so far (or last shown, before the welcome screen) are written over: their
+    // strings keep their room from search to search.
+    std::vector<ResultRow> rows = panel_->take_rows();
 
     try {
         store_->search_rows_into(rows, query, country, category);

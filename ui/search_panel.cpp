@@ -259,14 +259,17 @@ void SearchPanel::show_rows(std::vector<ResultRow> rows) {
 
 std::vector<ResultRow> SearchPanel::take_rows() {
     const QSignalBlocker blocker(result_list_);
-    std::vector<ResultRow> rows = std::move(rows_);
+    std::vector<ResultRow> rows = std::move(rows_.empty() ? spare_rows_ : rows_);
     rows_.clear();
+    spare_rows_.clear();
     results_model_->reload();
     return rows;
 }
 
 void SearchPanel::clear_rows() {
     const QSignalBlocker blocker(result_list_);
+    // Kept for the next search to write over, as the rows of a list shown are.
+    if (!rows_.empty()) spare_rows_ = std::move(rows_);
     rows_.clear();
     results_model_->reload();
 }

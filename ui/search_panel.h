@@ -95,6 +95,8 @@ protected:
 
 private:
     std::vector<ResultRow> rows_;
+    // The rows of the last list, once it is no longer shown: their strings are the room of the next.
+    std::vector<ResultRow> spare_rows_;
     QLineEdit* search_var_ = nullptr;
     QComboBox* country_var_ = nullptr;
     QComboBox* category_var_ = nullptr;
