@@ -1,5 +1,6 @@
 // The ranked search: every row is read, filtered, folded, scored and sorted in memory on each call.
-// The texts are folded straight from SQLite's buffers; only the rows that stay are copied out.
+// The texts are folded where they lie, in the pages of the file or in SQLite's buffers; only the rows
+// that stay are copied out.
 #include <sqlite3.h>
 
 #include <SQLiteCpp/Exception.h>
