@@ -198,8 +198,9 @@ std::uint64_t text_start(std::string_view text) {
 // A text of a kept row: where it lies in its reader's buffer of texts.
 struct TextAt {
     std::uint32_t at = 0;
-    std::uint32_t size = 0;
+    std::uint32_t size = 0;  // with IN_PAGES set for a text that lies in the file's pages, at `at`
 };
+constexpr std::uint32_t IN_PAGES = 1u << 31;
 
 // One kept row as a reader holds it: its key and score, its texts in the reader's buffer, and what
 // its ranking compares first, as numbers.
@@ -236,15 +237,32 @@ struct SearchWorker {
     std::vector<std::int64_t> left_keys;
     std::exception_ptr failure;
 
-    std::string_view text(TextAt t) const { return {texts.data() + t.at, t.size}; }
+    // The file's pages while the rows are read from them: a text that lies there is not copied, as
+    // the rows kept are written out before the search ends.
+    const char* pages = nullptr;
+    std::size_t pages_size = 0;
+
+    std::string_view text(TextAt t) const {
+        if ((t.size & IN_PAGES) != 0) return {pages + t.at, t.size & ~IN_PAGES};
+        return {texts.data() + t.at, t.size};
+    }
 
     TextAt keep_text(std::string_view text) {
+        const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+        const auto first = reinterpret_cast<std::uintptr_t>(pages);
+        if (pages != nullptr && text.size() < IN_PAGES && start >= first && start - first <= pages_size &&
+            text.size() <= pages_size - (start - first)) {
+            return {static_cast<std::uint32_t>(start - first),
+                    static_cast<std::uint32_t>(text.size()) | IN_PAGES};
+        }
         const TextAt t{static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(text.size())};
         texts.append(text);
         return t;
     }
 
     void clear() {
+        pages = nullptr;
+        pages_size = 0;
         texts.clear();
         kept.clear();
         left_keys.clear();
@@ -747,6 +765,8 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
         SearchWorker& w = *connections.workers[worker];
         w.clear();
         if (table != nullptr) {
+            w.pages = reinterpret_cast<const char*>(image.data);
+            w.pages_size = static_cast<std::size_t>(image.size);
             try {
                 for (std::size_t n; (n = next_chunk.fetch_add(1)) < chunks;) {
                     for (std::size_t k = leaves * n / chunks; k < leaves * (n + 1) / chunks; ++k) {
