@@ -412,10 +412,13 @@ void share_ranks(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_
     }
 }
 
-// The ranked rows of the first `count` workers merged into `out`. The result is cut into `count`
-// parts at rows of the longest run, each part holding the rows of every run that rank before its
-// cut and not before the previous one; the parts are merged and written each on a thread of
-// `pool`, comparing numbers where the texts they stand for would compare the same.
+// The merge of the readers' rows is cut into this many parts for each thread.
+constexpr std::size_t MERGE_PARTS_PER_THREAD = 4;
+
+// The ranked rows of the first `count` workers merged into `out`. The result is cut into parts at
+// rows of the longest run, each part holding the rows of every run that rank before its cut and not
+// before the previous one; the parts are merged and written by the threads of `pool`, comparing
+// numbers where the texts they stand for would compare the same.
 void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t count,
                 std::vector<ResultRow>& out, SearchPool* pool, std::vector<std::size_t>& cuts,
                 std::vector<std::string_view>& all) {
@@ -443,16 +446,19 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
         if (category_a != category_b) return category_a < category_b;
         return ties_before(ra, a, rb, b);
     };
-    // cuts[p * count + k]: where part p begins in run k; part `count` is the end of every run.
+    // A few parts for each thread, taken by whoever is free: a thread that the system holds up holds
+    // up one small part, not a share. cuts[p * count + k]: where part p begins in run k; part `parts`
+    // is the end of every run.
+    const std::size_t parts = count * MERGE_PARTS_PER_THREAD;
     std::size_t longest = 0;
     for (std::size_t k = 1; k < count; ++k) {
         if (workers[k]->kept.size() > workers[longest]->kept.size()) longest = k;
     }
     const std::vector<KeptRow>& pivots = workers[longest]->kept;
-    cuts.assign((count + 1) * count, 0);
-    for (std::size_t k = 0; k < count; ++k) cuts[count * count + k] = workers[k]->kept.size();
-    for (std::size_t p = 1; p < count; ++p) {
-        const KeptRow& pivot = pivots[pivots.size() * p / count];
+    cuts.assign((parts + 1) * count, 0);
+    for (std::size_t k = 0; k < count; ++k) cuts[parts * count + k] = workers[k]->kept.size();
+    for (std::size_t p = 1; p < parts; ++p) {
+        const KeptRow& pivot = pivots[pivots.size() * p / parts];
         for (std::size_t k = 0; k < count; ++k) {
             const std::vector<KeptRow>& run = workers[k]->kept;
             const auto at = std::partition_point(
@@ -494,10 +500,14 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
                 tree[node] = better(tree[2 * node], tree[2 * node + 1]);
         }
     };
+    std::atomic<std::size_t> next_part{0};
+    const std::function<void(std::size_t)> merge_parts = [&](std::size_t) {
+        for (std::size_t p; (p = next_part.fetch_add(1)) < parts;) merge_part(p);
+    };
     if (pool != nullptr) {
-        pool->run(count, merge_part);
+        pool->run(count, merge_parts);
     } else {
-        for (std::size_t p = 0; p < count; ++p) merge_part(p);
+        merge_parts(0);
     }
 }
 
