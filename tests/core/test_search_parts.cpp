@@ -237,6 +237,85 @@ TEST(SearchInParts, ChangesOfAnotherProgramBetweenTwoSearchesAreFoundByThePool) 
     }
 }
 
+// Rows whose texts do not all lie plainly in their record, read by SQLite: a text continued on
+// overflow pages, a blob, NULLs, and rows written before a searched column was added, which give
+// that column's default. They are found as one connection reading the whole table finds them.
+TEST(SearchInParts, RowsWhoseTextsSqliteMustFetchAreFoundLikeTheOthers) {
+    const testing::TempAppData appdata;
+    {
+        std::filesystem::create_directories(appdata.data_dir());
+        SQLite::Database old(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(
+            "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region "
+            "TEXT,"
+            " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT,"
+            " base_amount REAL, target_unit TEXT, piece_count INTEGER, ingredients TEXT, steps TEXT, tips "
+            "TEXT,"
+            " shopping TEXT)");
+        old.exec("BEGIN");
+        SQLite::Statement insert(
+            old,
+            "INSERT INTO recipes(title, country, category, ingredients) VALUES(?, 'France', "
+            "'Pâtisserie', '250 g farine')");
+        for (int n = 0; n < 2000; ++n) {
+            insert.reset();
+            insert.bind(1, "Brioche " + std::to_string(n));
+            insert.exec();
+        }
+        old.exec("COMMIT");
+        old.exec("ALTER TABLE recipes ADD COLUMN keywords TEXT DEFAULT 'kouglof du dimanche'");
+    }
+    RecipeDB db;
+    add_copies(db, 2000, [](int n) { return 100000 + n; });
+    db.statement(
+          "UPDATE recipes SET ingredients = ingredients || ' ' || replace(hex(zeroblob(6000)), '0', 'x') || "
+          "' kouglof' WHERE id % 97 = 0")
+        .exec();
+    db.statement("UPDATE recipes SET title = CAST('Kouglof en moule ' || id AS BLOB) WHERE id % 89 = 0")
+        .exec();
+    db.statement("UPDATE recipes SET keywords = NULL, country = NULL WHERE id % 13 = 0").exec();
+    std::vector<ResultRow> alone;
+    {
+        const SearchThreads one(1);
+        alone = db.search_rows("kouglof");
+    }
+    // A row written before the column came, with its default; a long text; a blob title.
+    std::set<std::int64_t> found;
+    for (const ResultRow& row : alone) found.insert(row.id.value_or(0));
+    for (const std::int64_t id : {std::int64_t{1}, std::int64_t{97 * 1050}, std::int64_t{89 * 1130}})
+        EXPECT_EQ(found.count(id), 1u) << id;
+    EXPECT_GT(alone.size(), 1800u);
+    for (const int readers : {2, 6}) {
+        const SearchThreads several(readers);
+        EXPECT_EQ(db.search_rows("kouglof"), alone) << readers << " connections";
+    }
+    expect_same_with_any_number_of_readers(db);
+}
+
+// A table whose id is not known to be its row key (no AUTOINCREMENT says so) is read by SQLite
+// connections over the file in memory: the same results, and another program's changes seen.
+TEST(SearchInParts, ATableWhoseKeyIsNotKnownToBeItsIdIsReadBySqlite) {
+    const testing::TempAppData appdata;
+    {
+        std::filesystem::create_directories(appdata.data_dir());
+        SQLite::Database old(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        old.exec(
+            "CREATE TABLE recipes(id INTEGER PRIMARY KEY, title TEXT, country TEXT, region TEXT, category "
+            "TEXT,"
+            " type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT, base_amount REAL,"
+            " target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT, steps TEXT, tips TEXT,"
+            " shopping TEXT)");
+    }
+    RecipeDB db;
+    add_copies(db, 3000, [](int n) { return 1000 + n; });
+    expect_same_with_any_number_of_readers(db);
+    const SearchThreads several(6);
+    ASSERT_TRUE(db.search_rows("kouglof").empty());
+    SQLite::Database other(appdata.db_file().string(), SQLite::OPEN_READWRITE);
+    other.exec("UPDATE recipes SET title = 'Kouglof alsacien' WHERE id IN (1001, 2500, 3999)");
+    EXPECT_EQ(db.search_rows("kouglof").size(), 3u);
+}
+
 // The rows written into a vector of earlier results are those of a search into an empty one, whether
 // it held more rows than the search finds or fewer.
 TEST(SearchInParts, ASearchWrittenOverEarlierResultsGivesTheSameRows) {
