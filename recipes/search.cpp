@@ -505,7 +505,8 @@ void merge_into(std::vector<std::unique_ptr<SearchWorker>>& workers, std::size_t
         for (std::size_t p; (p = next_part.fetch_add(1)) < parts;) merge_part(p);
     };
     if (pool != nullptr) {
-        pool->run(count, merge_parts);
+        std::vector<char> ran;
+        pool->run_shared(count, merge_parts, ran);
     } else {
         merge_parts(0);
     }
@@ -737,6 +738,7 @@ struct SearchConnections {
     // The merge's cuts and its list of every worker's countries or families, kept from search to search.
     std::vector<std::size_t> cuts;
     std::vector<std::string_view> all_texts;
+    std::vector<char> ran;  // which workers took part in the last read
     // Last, so that its threads end before the connections and buffers they use.
     SearchPool pool;
 };
@@ -828,7 +830,18 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
             w.failure = std::current_exception();
         }
     };
-    connections.pool.run(parts, work);
+    if (image.data != nullptr) {
+        // The store's connection takes ranges or pieces until none is left: a thread that has not
+        // begun by then is not waited for, and its worker has no rows.
+        connections.pool.run_shared(parts, work, connections.ran);
+        for (std::size_t k = 0; k < parts; ++k) {
+            if (connections.ran[k]) continue;
+            connections.workers[k]->clear();
+            rank(*connections.workers[k]);
+        }
+    } else {
+        connections.pool.run(parts, work);
+    }
     for (std::size_t k = 0; k < parts; ++k) {
         if (connections.workers[k]->failure) std::rethrow_exception(connections.workers[k]->failure);
     }

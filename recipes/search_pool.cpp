@@ -28,6 +28,18 @@ SearchPool::~SearchPool() {
 }
 
 void SearchPool::run(std::size_t n, const std::function<void(std::size_t)>& job) {
+    run_jobs(n, job, nullptr);
+}
+
+void SearchPool::run_shared(std::size_t n, const std::function<void(std::size_t)>& job,
+                            std::vector<char>& ran) {
+    ran.assign(n, 0);
+    if (n > 0) ran[0] = 1;
+    run_jobs(n, job, &ran);
+}
+
+void SearchPool::run_jobs(std::size_t n, const std::function<void(std::size_t)>& job,
+                          std::vector<char>* ran) {
     if (n == 0) return;
     if (n > 1) {
         // A thread that cannot be started leaves its job to the calling thread, below.
@@ -42,7 +54,10 @@ void SearchPool::run(std::size_t n, const std::function<void(std::size_t)>& job)
         std::unique_lock<std::mutex> lock(mutex_);
         job_ = &job;
         wanted_ = std::min(n, threads_.size() + 1);
-        running_ = wanted_ - 1;
+        started_ = 0;
+        running_ = 0;
+        closed_ = false;
+        ran_ = ran;
         ++round_;
         lock.unlock();
         wake_.notify_all();
@@ -51,10 +66,19 @@ void SearchPool::run(std::size_t n, const std::function<void(std::size_t)>& job)
     if (n > 1) {
         std::unique_lock<std::mutex> lock(mutex_);
         const std::size_t started = wanted_;
-        done_.wait(lock, [&] { return running_ == 0; });
+        if (ran != nullptr) {
+            closed_ = true;
+            done_.wait(lock, [&] { return running_ == 0; });
+        } else {
+            done_.wait(lock, [&] { return started_ + 1 == wanted_ && running_ == 0; });
+        }
         job_ = nullptr;
+        ran_ = nullptr;
         lock.unlock();
-        for (std::size_t k = started; k < n; ++k) job(k);
+        for (std::size_t k = started; k < n; ++k) {
+            if (ran != nullptr) (*ran)[k] = 1;
+            job(k);
+        }
     }
 }
 
@@ -64,8 +88,11 @@ void SearchPool::serve(std::size_t index, unsigned long long seen) {
         wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
         if (stopping_) return;
         seen = round_;
-        if (index >= wanted_) continue;
+        if (index >= wanted_ || closed_) continue;
         const std::function<void(std::size_t)>* job = job_;
+        ++started_;
+        ++running_;
+        if (ran_ != nullptr) (*ran_)[index] = 1;
         lock.unlock();
         (*job)(index);
         lock.lock();

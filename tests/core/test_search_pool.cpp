@@ -56,6 +56,63 @@ TEST(SearchPool, TheCallReturnsOnlyWhenEveryJobHasEnded) {
     }
 }
 
+// Jobs that share their work out: each piece is done once, whichever jobs ran; the call says which
+// ran, each of those ran once and had ended when it returned, and a job that had not begun when the
+// work was all taken never begins later. On one processor, the calling thread often takes all the
+// work before the others are woken; a plain call afterwards still runs every job.
+TEST(SearchPool, SharedWorkIsDoneOnceAndOnlyTheJobsThatBeganAreWaitedFor) {
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+    for (const bool one_processor : {false, true}) {
+        SCOPED_TRACE(one_processor ? "one processor" : "every processor");
+        if (one_processor) {
+            int first = 0;
+            while (!CPU_ISSET(first, &before)) ++first;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(first, &one);
+            ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+        }
+        {
+            SearchPool pool;  // its threads keep the mask they were started with
+            constexpr std::size_t JOBS = 6;
+            constexpr std::size_t PIECES = 64;
+            for (int round = 0; round < 300; ++round) {
+                std::atomic<std::size_t> next{0};
+                std::vector<std::atomic<int>> done(PIECES);
+                std::vector<std::atomic<int>> began(JOBS);
+                std::atomic<int> ended{0};
+                std::vector<char> ran;
+                pool.run_shared(
+                    JOBS,
+                    [&](std::size_t k) {
+                        began[k].fetch_add(1);
+                        for (std::size_t i; (i = next.fetch_add(1)) < PIECES;) {
+                            done[i].fetch_add(1);
+                            if (i % 16 == 0) std::this_thread::yield();
+                        }
+                        ended.fetch_add(1);
+                    },
+                    ran);
+                for (std::size_t i = 0; i < PIECES; ++i) ASSERT_EQ(done[i].load(), 1) << round << " " << i;
+                ASSERT_EQ(ran.size(), JOBS);
+                ASSERT_TRUE(ran[0]);
+                int ran_count = 0;
+                for (std::size_t k = 0; k < JOBS; ++k) {
+                    ASSERT_EQ(began[k].load(), ran[k] ? 1 : 0) << round << " " << k;
+                    ran_count += ran[k] ? 1 : 0;
+                }
+                ASSERT_EQ(ended.load(), ran_count) << round;
+            }
+            std::vector<std::atomic<int>> runs(JOBS);
+            pool.run(JOBS, [&](std::size_t k) { runs[k].fetch_add(1); });
+            for (std::size_t k = 0; k < JOBS; ++k) EXPECT_EQ(runs[k].load(), 1) << k;
+        }
+        sched_setaffinity(0, sizeof(before), &before);
+    }
+}
+
 TEST(SearchPool, TheProcessorsCountedAreThoseOfTheAffinityMask) {
     cpu_set_t before;
     CPU_ZERO(&before);
