@@ -57,8 +57,11 @@ TableImage::TableImage(const unsigned char* image, std::size_t size, std::uint32
         last_column_ = std::max(last_column_, column);
     }
     place_of_column_.assign(static_cast<std::size_t>(last_column_ + 1), -1);
-    for (std::size_t k = 0; k < columns_.size(); ++k)
-        place_of_column_[static_cast<std::size_t>(columns_[k])] = static_cast<int>(k);
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+        int& place = place_of_column_[static_cast<std::size_t>(columns_[k])];
+        if (place != -1) throw TableImageError("a column is asked for twice");
+        place = static_cast<int>(k);
+    }
 
     // Every leaf of a b-tree lies at the same depth: that of the left-most one. The leaves are found
     // from their parents alone, so that the walk reads the interior pages and no leaf.
