@@ -58,6 +58,13 @@ void add_copies(RecipeDB& db, int copies, Key key) {
     db.statement("COMMIT").exec();
 }
 
+// The store's file made beforehand with a recipes table of its own, which the store then opens.
+void make_recipes_table(const testing::TempAppData& appdata, const char* create) {
+    std::filesystem::create_directories(appdata.data_dir());
+    SQLite::Database old(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    old.exec(create);
+}
+
 const std::vector<std::string> QUERIES = {"", "p", "pain", "creme brulee", "poulet", "zzzz"};
 
 // The results of every query with one connection, then with several: the same rows in the same order,
@@ -118,16 +125,13 @@ TEST(SearchInParts, KeysDenseSparseOrAtTheEndsOfTheirRangeGiveTheResultsOfOneCon
 
 TEST(SearchInParts, ATableWithAColumnNamedAfterTheRowKeyIsReadWhole) {
     const testing::TempAppData appdata;
-    {
-        std::filesystem::create_directories(appdata.data_dir());
-        SQLite::Database old(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        old.exec(
-            "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region "
-            "TEXT,"
-            " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT,"
-            " base_amount REAL, target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT,"
-            " steps TEXT, tips TEXT, shopping TEXT, RowId INTEGER)");
-    }
+    make_recipes_table(
+        appdata,
+        "CREATE TABLE recipes(id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, country TEXT, region "
+        "TEXT,"
+        " category TEXT, type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT,"
+        " base_amount REAL, target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT,"
+        " steps TEXT, tips TEXT, shopping TEXT, RowId INTEGER)");
     RecipeDB db;
     add_copies(db, 2500, [](int n) { return 1000 + n; });
     // Values of that column that would leave most rows out of any range of keys.
@@ -296,16 +300,13 @@ TEST(SearchInParts, RowsWhoseTextsSqliteMustFetchAreFoundLikeTheOthers) {
 // connections over the file in memory: the same results, and another program's changes seen.
 TEST(SearchInParts, ATableWhoseKeyIsNotKnownToBeItsIdIsReadBySqlite) {
     const testing::TempAppData appdata;
-    {
-        std::filesystem::create_directories(appdata.data_dir());
-        SQLite::Database old(appdata.db_file().string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        old.exec(
-            "CREATE TABLE recipes(id INTEGER PRIMARY KEY, title TEXT, country TEXT, region TEXT, category "
-            "TEXT,"
-            " type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT, base_amount REAL,"
-            " target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT, steps TEXT, tips TEXT,"
-            " shopping TEXT)");
-    }
+    make_recipes_table(
+        appdata,
+        "CREATE TABLE recipes(id INTEGER PRIMARY KEY, title TEXT, country TEXT, region TEXT, category "
+        "TEXT,"
+        " type TEXT, difficulty TEXT, time TEXT, servings TEXT, yield_type TEXT, base_amount REAL,"
+        " target_unit TEXT, piece_count INTEGER, keywords TEXT, ingredients TEXT, steps TEXT, tips TEXT,"
+        " shopping TEXT)");
     RecipeDB db;
     add_copies(db, 3000, [](int n) { return 1000 + n; });
     expect_same_with_any_number_of_readers(db);

@@ -18,6 +18,16 @@
 namespace cuivrelle {
 namespace {
 
+// The calling thread held to the first processor of `mask`.
+void hold_to_first_processor(const cpu_set_t& mask) {
+    int first = 0;
+    while (!CPU_ISSET(first, &mask)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+}
+
 TEST(SearchPool, EveryJobRunsOnceOnItsOwnThreadAndTheThreadsAreKept) {
     SearchPool pool;
     std::vector<std::thread::id> first_round;
@@ -67,12 +77,7 @@ TEST(SearchPool, SharedWorkIsDoneOnceAndOnlyTheJobsThatBeganAreWaitedFor) {
     for (const bool one_processor : {false, true}) {
         SCOPED_TRACE(one_processor ? "one processor" : "every processor");
         if (one_processor) {
-            int first = 0;
-            while (!CPU_ISSET(first, &before)) ++first;
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(first, &one);
-            ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+            ASSERT_NO_FATAL_FAILURE(hold_to_first_processor(before));
         }
         {
             SearchPool pool;  // its threads keep the mask they were started with
@@ -118,12 +123,7 @@ TEST(SearchPool, TheProcessorsCountedAreThoseOfTheAffinityMask) {
     CPU_ZERO(&before);
     ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
     EXPECT_EQ(usable_processors(), static_cast<std::size_t>(CPU_COUNT(&before)));
-    int first = 0;
-    while (!CPU_ISSET(first, &before)) ++first;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(first, &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    ASSERT_NO_FATAL_FAILURE(hold_to_first_processor(before));
     const std::size_t held = usable_processors();
     sched_setaffinity(0, sizeof(before), &before);
     EXPECT_EQ(held, 1u);
