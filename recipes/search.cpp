@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -198,20 +200,71 @@ std::uint64_t text_start(std::string_view text) {
 // A text of a kept row: where it lies in its reader's buffer of texts.
 struct TextAt {
     std::uint32_t at = 0;
-    std::uint32_t size = 0;  // with IN_PAGES set for a text that lies in the file's pages, at `at`
+    std::uint32_t size = 0;
 };
-constexpr std::uint32_t IN_PAGES = 1u << 31;
 
-// One kept row as a reader holds it: its key and score, its texts in the reader's buffer, and what
-// its ranking compares first, as numbers.
+// One kept row as a reader holds it: its key and score, its title in the reader's buffer, and what
+// its ranking compares first, as numbers. Its country and family are their places among those of the
+// reader's kept rows: as first met while the rows are read, then in code-point order once ranked.
 struct KeptRow {
     long score = 0;
     std::int64_t id = 0;
     bool has_id = false;
-    TextAt title, country, category;
-    std::uint32_t country_rank = 0;   // the country's place among this reader's countries
-    std::uint32_t category_rank = 0;  // the same for the family
-    std::uint64_t title_start = 0;    // text_start of the title
+    TextAt title;
+    std::uint32_t country_rank = 0;
+    std::uint32_t category_rank = 0;
+    std::uint64_t title_start = 0;  // text_start of the title
+};
+
+// The hash of a country or a family, which the ranking looks up for every kept row: short texts, a
+// word at a time and mixed after each, without the library's general hash of any length.
+struct ShortTextHash {
+    std::size_t operator()(std::string_view text) const noexcept {
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        if (at < text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, text.size() - at);
+            h = (h ^ word) * 0xC4CEB9FE1A85EC53ull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+};
+
+// The distinct texts of one column of the kept rows (their countries, or their families), each kept
+// once, in the order first met. A row is given its text's place as it is kept, while its record is
+// still at hand: rows that share a country share a copy of it.
+class DistinctTexts {
+public:
+    std::uint32_t place_of(std::string_view text) {
+        if (const auto found = places_.find(text); found != places_.end()) return found->second;
+        // Each copy is a string of its own, kept from search to search: a later copy never moves it.
+        if (used_ == copies_.size()) copies_.emplace_back();
+        copies_[used_].assign(text);
+        const std::string_view kept = copies_[used_++];
+        const auto place = static_cast<std::uint32_t>(texts_.size());
+        texts_.push_back(kept);
+        places_.emplace(kept, place);
+        return place;
+    }
+    const std::vector<std::string_view>& texts() const { return texts_; }
+    void clear() {
+        places_.clear();
+        texts_.clear();
+        used_ = 0;
+    }
+
+private:
+    std::unordered_map<std::string_view, std::uint32_t, ShortTextHash> places_;
+    std::vector<std::string_view> texts_;
+    std::deque<std::string> copies_;
+    std::size_t used_ = 0;
 };
 
 }  // namespace
@@ -220,13 +273,12 @@ struct KeptRow {
 // read, folded and ranked in. Once they have grown to a search's size, the next one allocates
 // nothing for its rows.
 struct SearchWorker {
-    std::string texts;          // the texts of the kept rows, one after the other
+    std::string texts;          // the titles of the kept rows, one after the other
     std::vector<KeptRow> kept;  // the rows kept, in ranked order once ranked
     FoldBuffers folds;
     std::string title_buffer, country_buffer, category_buffer, folded_country, body;
-    // For ranking the countries and families of the kept rows.
-    std::vector<std::string_view> distinct;
-    std::unordered_map<std::string_view, std::uint32_t> first_seen;
+    // The countries and families of the kept rows, and what ranks them.
+    DistinctTexts seen_countries, seen_categories;
     std::vector<std::uint32_t> by_text, rank_of;
     // The distinct countries and families of the kept rows in code-point order (a row's rank is its
     // place here), and each one's place among those of every worker of the search.
@@ -237,33 +289,18 @@ struct SearchWorker {
     std::vector<std::int64_t> left_keys;
     std::exception_ptr failure;
 
-    // The file's pages while the rows are read from them: a text that lies there is not copied, as
-    // the rows kept are written out before the search ends.
-    const char* pages = nullptr;
-    std::size_t pages_size = 0;
-
-    std::string_view text(TextAt t) const {
-        if ((t.size & IN_PAGES) != 0) return {pages + t.at, t.size & ~IN_PAGES};
-        return {texts.data() + t.at, t.size};
-    }
+    std::string_view text(TextAt t) const { return {texts.data() + t.at, t.size}; }
 
     TextAt keep_text(std::string_view text) {
-        const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-        const auto first = reinterpret_cast<std::uintptr_t>(pages);
-        if (pages != nullptr && text.size() < IN_PAGES && start >= first && start - first <= pages_size &&
-            text.size() <= pages_size - (start - first)) {
-            return {static_cast<std::uint32_t>(start - first),
-                    static_cast<std::uint32_t>(text.size()) | IN_PAGES};
-        }
         const TextAt t{static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(text.size())};
         texts.append(text);
         return t;
     }
 
     void clear() {
-        pages = nullptr;
-        pages_size = 0;
         texts.clear();
+        seen_countries.clear();
+        seen_categories.clear();
         kept.clear();
         left_keys.clear();
         failure = nullptr;
@@ -301,8 +338,8 @@ void consider_row(const Row& row, const Query& q, SearchWorker& w) {
         kept.id = row.integer(ID);
     }
     kept.title = w.keep_text(row_title);
-    kept.country = w.keep_text(row_country);
-    kept.category = w.keep_text(row_category);
+    kept.country_rank = w.seen_countries.place_of(row_country);
+    kept.category_rank = w.seen_categories.place_of(row_category);
     kept.score = score;
 }
 
@@ -335,28 +372,20 @@ bool ties_before(const SearchWorker& wa, const KeptRow& a, const SearchWorker& w
     return a.id < b.id;
 }
 
-// Each row's rank of its text `field` among the distinct texts of the kept rows, in code-point
-// order, stored at `rank`; those texts in that order in `sorted`.
-void rank_texts(SearchWorker& w, TextAt KeptRow::*field, std::uint32_t KeptRow::*rank,
+// Each row's place in `seen` (held at `rank`) turned into the rank of its text among them, in
+// code-point order; those texts in that order in `sorted`.
+void rank_texts(SearchWorker& w, const DistinctTexts& seen, std::uint32_t KeptRow::*rank,
                 std::vector<std::string_view>& sorted) {
-    w.distinct.clear();
-    w.first_seen.clear();
-    for (KeptRow& row : w.kept) {
-        const std::string_view text = w.text(row.*field);
-        const auto [it, added] =
-            w.first_seen.try_emplace(text, static_cast<std::uint32_t>(w.distinct.size()));
-        if (added) w.distinct.push_back(text);
-        row.*rank = it->second;
-    }
-    w.by_text.resize(w.distinct.size());
+    const std::vector<std::string_view>& texts = seen.texts();
+    w.by_text.resize(texts.size());
     for (std::uint32_t k = 0; k < w.by_text.size(); ++k) w.by_text[k] = k;
     std::sort(w.by_text.begin(), w.by_text.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return w.distinct[a] < w.distinct[b]; });
-    w.rank_of.resize(w.distinct.size());
-    sorted.resize(w.distinct.size());
+              [&](std::uint32_t a, std::uint32_t b) { return texts[a] < texts[b]; });
+    w.rank_of.resize(texts.size());
+    sorted.resize(texts.size());
     for (std::uint32_t r = 0; r < w.by_text.size(); ++r) {
         w.rank_of[w.by_text[r]] = r;
-        sorted[r] = w.distinct[w.by_text[r]];
+        sorted[r] = texts[w.by_text[r]];
     }
     for (KeptRow& row : w.kept) row.*rank = w.rank_of[row.*rank];
 }
@@ -364,8 +393,8 @@ void rank_texts(SearchWorker& w, TextAt KeptRow::*field, std::uint32_t KeptRow::
 // The worker's rows in the order of the results. Countries and families are few: each gets its rank
 // in code-point order once, so that the sort compares two numbers where it would compare two texts.
 void rank(SearchWorker& w) {
-    rank_texts(w, &KeptRow::country, &KeptRow::country_rank, w.countries);
-    rank_texts(w, &KeptRow::category, &KeptRow::category_rank, w.categories);
+    rank_texts(w, w.seen_countries, &KeptRow::country_rank, w.countries);
+    rank_texts(w, w.seen_categories, &KeptRow::category_rank, w.categories);
     for (KeptRow& row : w.kept) row.title_start = text_start(w.text(row.title));
     std::sort(w.kept.begin(), w.kept.end(), [&](const KeptRow& a, const KeptRow& b) {
         if (a.score != b.score) return a.score > b.score;
@@ -383,8 +412,8 @@ void write_row(ResultRow& out, const SearchWorker& w, const KeptRow& row) {
         out.id.reset();
     }
     out.title.assign(w.text(row.title));
-    out.country.assign(w.text(row.country));
-    out.category.assign(w.text(row.category));
+    out.country.assign(w.countries[row.country_rank]);
+    out.category.assign(w.categories[row.category_rank]);
     out.score = row.score;
 }
 
@@ -777,8 +806,6 @@ void search_in_parts(const Query& q, RawStatement& first, SearchConnections& con
         SearchWorker& w = *connections.workers[worker];
         w.clear();
         if (table != nullptr) {
-            w.pages = reinterpret_cast<const char*>(image.data);
-            w.pages_size = static_cast<std::size_t>(image.size);
             try {
                 for (std::size_t n; (n = next_chunk.fetch_add(1)) < chunks;) {
                     for (std::size_t k = leaves * n / chunks; k < leaves * (n + 1) / chunks; ++k) {
