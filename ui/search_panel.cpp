@@ -251,6 +251,9 @@ void SearchPanel::show_rows(std::vector<ResultRow> rows) {
     const QSignalBlocker blocker(result_list_);
     rows_ = std::move(rows);
     results_model_->reload();
+    // Laid out now, before a line is chosen: the layout asks of every line whether it is hidden, which
+    // costs a lookup among the model's kept indexes once the selection holds one.
+    result_list_->doItemsLayout();
     if (!rows_.empty()) {
         result_list_->setCurrentIndex(results_model_->index(0, 0));
         result_list_->scrollToTop();
