@@ -242,11 +242,10 @@ SQLite::Database open_connection(const std::filesystem::path& path) {
 RecipeDB::RecipeDB() : db_path_(open_db_path()), conn_(open_connection(db_path_)) {
     try {
         // Room in SQLite's page buffer for the pages a write changes (64 MiB at most). Reads go
-        // through a map of the file (up to STORE_MAP_BYTES of it), as those of the search's other
-        // connections do: the pages are the system's one copy of the file, which every connection
-        // reads, rather than a copy in the buffer of each; a search walks a table of any size
-        // without a system call per page. A change by another connection is seen at once: the map
-        // is the file itself.
+        // through a map of the file (up to STORE_MAP_BYTES of it): the pages are the system's one
+        // copy of the file rather than a copy in the buffer, and the search's threads read a large
+        // table from this same map; a search walks a table of any size without a system call per
+        // page. A change by another connection is seen at once: the map is the file itself.
         conn_.exec("PRAGMA cache_size=-65536");
         conn_.exec("PRAGMA mmap_size=" + std::to_string(STORE_MAP_BYTES));
         init_db();

@@ -568,8 +568,10 @@ std::size_t part_count() {
 constexpr const char* SELECT_KEY_SPAN =
     "SELECT (SELECT min(rowid) FROM recipes), (SELECT max(rowid) FROM recipes)";
 
-// A reader reads its ranges through the system's cache of the file, with a small buffer of its own
-// (READER_CACHE_KIB): the pages are the system's one copy, not a copy in each connection. A map of
+// Where the store's file cannot be read from its connection's map (a file in write-ahead mode, or
+// one larger than the map), a reader opens the file and reads its ranges through the system's cache
+// of it, with a small buffer of its own (READER_CACHE_KIB): the pages are the system's one copy, not
+// a copy in each connection. A map of
 // the file, as the store's connection reads it, would be each reader's own, and as the ranges a reader
 // takes change from search to search the process would come to hold the table once for each reader
 // (827 MiB at 100,000 rows after sixty searches with fifteen readers); making each map anew after a
@@ -721,7 +723,7 @@ struct SearchConnections {
         if (!span || no_readers) return false;
         try {
             while (readers.size() + 1 < parts) readers.push_back(std::make_unique<Reader>(path));
-            while (workers.size() < parts) workers.push_back(std::make_unique<SearchWorker>());
+            add_workers(parts);
             return true;
         } catch (const std::exception&) {
             readers.clear();
@@ -753,6 +755,11 @@ struct SearchConnections {
     // The image readers for `parts` ranges but the first, and a worker for each.
     void open_image_readers(std::size_t parts) {
         while (image_readers.size() + 1 < parts) image_readers.push_back(std::make_unique<ImageReader>());
+        add_workers(parts);
+    }
+
+    // A worker for each of `parts` connections.
+    void add_workers(std::size_t parts) {
         while (workers.size() < parts) workers.push_back(std::make_unique<SearchWorker>());
     }
 
